@@ -1,0 +1,92 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace tw {
+
+void Input::PressKey(Key key) {
+  if (!held[Index(key)]) down[Index(key)] = true;
+  held[Index(key)] = true;
+}
+
+void Input::ReleaseKey(Key key) {
+  if (held[Index(key)]) up[Index(key)] = true;
+  held[Index(key)] = false;
+}
+
+void Input::InjectKeyTap(Key key) { injected.push_back({key, true, true}); }
+
+void Input::PointerDown(int id, glm::vec2 position) {
+  auto it = std::find_if(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == id; });
+  if (it == pointers.end()) {
+    pointers.push_back({id, position, true, true, false});
+  } else {
+    it->position = position;
+    if (!it->down) it->wentDown = true;
+    it->down = true;
+  }
+}
+
+void Input::PointerMove(int id, glm::vec2 position) {
+  auto it = std::find_if(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == id; });
+  if (it == pointers.end()) {
+    pointers.push_back({id, position, false, false, false});
+  } else {
+    it->position = position;
+  }
+}
+
+void Input::PointerUp(int id, glm::vec2 position) {
+  auto it = std::find_if(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == id; });
+  if (it == pointers.end()) return;
+  it->position = position;
+  if (it->down) it->wentUp = true;
+  it->down = false;
+}
+
+void Input::InjectPointer(int id, glm::vec2 position, int action) {
+  injectedPointers.push_back({id, position, action});
+}
+
+void Input::BeginFrame() {
+  down.fill(false);
+  up.fill(false);
+  // Lifted touches leave after the frame that reported them.
+  std::erase_if(pointers, [](const PointerState& p) { return !p.down && p.wentUp; });
+  for (auto& p : pointers) {
+    p.wentDown = false;
+    p.wentUp = false;
+  }
+}
+
+void Input::ApplyInjected() {
+  auto events = std::move(injected);
+  injected.clear();
+  for (const KeyEvent& e : events) {
+    if (e.tap) {
+      PressKey(e.key);
+      held[Index(e.key)] = false;
+      up[Index(e.key)] = true;
+    } else if (e.pressed) {
+      PressKey(e.key);
+    } else {
+      ReleaseKey(e.key);
+    }
+  }
+  auto pointerEvents = std::move(injectedPointers);
+  injectedPointers.clear();
+  for (const PointerEvent& e : pointerEvents) {
+    if (e.action == 0) PointerDown(e.id, e.position);
+    if (e.action == 1) PointerMove(e.id, e.position);
+    if (e.action == 2) PointerUp(e.id, e.position);
+  }
+}
+
+void Input::ReleaseAll() {
+  for (size_t i = 0; i < KEY_COUNT; ++i) {
+    if (held[i]) up[i] = true;
+    held[i] = false;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tw {
+
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Delete,
+  Backspace,
+  Z,
+  R,
+  A,
+  LeftBracket,
+  RightBracket,
+  LeftShift,
+  RightShift,
+  Escape,
+  Return,
+  Space,
+  Count
+};
+
+// A pointer (mouse or a touch finger) in window pixels, y down.
+struct PointerState {
+  int id = 0;
+  glm::vec2 position{0.0f};
+  bool down = false;
+  bool wentDown = false;
+  bool wentUp = false;
+};
+
+// Keyboard and pointer state of the current frame: held, went down, went up.
+// Tests inject presses; they apply at the next frame's poll, like a real event.
+class Input {
+ public:
+  bool GetKey(Key key) const { return held[Index(key)]; }
+  bool GetKeyDown(Key key) const { return down[Index(key)]; }
+  bool GetKeyUp(Key key) const { return up[Index(key)]; }
+
+  // Platform side, or injection.
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  void InjectKeyDown(Key key) { injected.push_back({key, true}); }
+  void InjectKeyUp(Key key) { injected.push_back({key, false}); }
+  // Down and up in one frame (a tap).
+  void InjectKeyTap(Key key);
+
+  void PointerDown(int id, glm::vec2 position);
+  void PointerMove(int id, glm::vec2 position);
+  void PointerUp(int id, glm::vec2 position);
+  void InjectPointer(int id, glm::vec2 position, int action);  // 0 down, 1 move, 2 up
+  const std::vector<PointerState>& Pointers() const { return pointers; }
+
+  // Frame loop.
+  void BeginFrame();
+  void ApplyInjected();
+  void ReleaseAll();
+
+ private:
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+  struct KeyEvent {
+    Key key;
+    bool pressed;
+    bool tap = false;
+  };
+  struct PointerEvent {
+    int id;
+    glm::vec2 position;
+    int action;
+  };
+  static constexpr size_t KEY_COUNT = static_cast<size_t>(Key::Count);
+  std::array<bool, KEY_COUNT> held{};
+  std::array<bool, KEY_COUNT> down{};
+  std::array<bool, KEY_COUNT> up{};
+  std::vector<KeyEvent> injected;
+  std::vector<PointerEvent> injectedPointers;
+  std::vector<PointerState> pointers;
+};
+
+}  // namespace tw

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/reactive/subscription.h"
+
+namespace tw {
+
+// Payload of a bare signal.
+struct Unit {
+  bool operator==(const Unit&) const = default;
+};
+
+// A read-only stream: subscribe, filter, take.
+template <class T>
+class Observable {
+ public:
+  using Handler = std::function<void(const T&)>;
+  using SubscribeFn = std::function<Subscription(Handler)>;
+
+  Observable() = default;
+  explicit Observable(SubscribeFn fn) : subscribeFn(std::move(fn)) {}
+
+  Subscription Subscribe(Handler handler) const {
+    return subscribeFn ? subscribeFn(std::move(handler)) : Subscription();
+  }
+  Subscription Subscribe(std::function<void()> handler) const {
+    return Subscribe(Handler([h = std::move(handler)](const T&) { h(); }));
+  }
+
+  Observable Where(std::function<bool(const T&)> predicate) const {
+    auto source = subscribeFn;
+    return Observable([source, predicate](Handler handler) {
+      return source([predicate, handler](const T& v) {
+        if (predicate(v)) handler(v);
+      });
+    });
+  }
+
+  // Delivers the first `count` values only.
+  Observable Take(int count) const {
+    auto source = subscribeFn;
+    return Observable([source, count](Handler handler) {
+      auto remaining = std::make_shared<int>(count);
+      auto inner = std::make_shared<Subscription>();
+      *inner = source([remaining, handler, inner](const T& v) {
+        if (*remaining <= 0) return;
+        --*remaining;
+        auto keep = inner;  // handler may end this subscription
+        handler(v);
+        if (*remaining <= 0) keep->Dispose();
+      });
+      if (*remaining <= 0) inner->Dispose();
+      return Subscription([inner] { inner->Dispose(); });
+    });
+  }
+
+ private:
+  SubscribeFn subscribeFn;
+};
+
+// Synchronous publish/subscribe. Delivery follows subscription order; publishing from a
+// handler completes before the outer delivery goes on; unsubscribing during delivery is safe.
+template <class T>
+class Subject {
+ public:
+  using Handler = std::function<void(const T&)>;
+
+  Subject() : state(std::make_shared<State>()) {}
+  Subject(const Subject&) = delete;
+  Subject& operator=(const Subject&) = delete;
+
+  Subscription Subscribe(Handler handler) {
+    auto slot = std::make_shared<Slot>(Slot{std::move(handler), true});
+    state->slots.push_back(slot);
+    std::weak_ptr<State> weakState = state;
+    std::weak_ptr<Slot> weakSlot = slot;
+    return Subscription([weakState, weakSlot] {
+      auto s = weakSlot.lock();
+      if (!s) return;
+      s->alive = false;
+      if (auto st = weakState.lock()) {
+        std::erase_if(st->slots, [&](const std::shared_ptr<Slot>& x) { return x == s; });
+      }
+    });
+  }
+  Subscription Subscribe(std::function<void()> handler) {
+    return Subscribe(Handler([h = std::move(handler)](const T&) { h(); }));
+  }
+
+  void OnNext(const T& value) {
+    // A snapshot: handlers added now wait for the next value; removed ones are skipped.
+    auto slots = state->slots;
+    for (auto& slot : slots) {
+      if (slot->alive) slot->handler(value);
+    }
+  }
+  void OnNext()
+    requires std::is_same_v<T, Unit>
+  {
+    OnNext(Unit{});
+  }
+
+  Observable<T> AsObservable() {
+    std::weak_ptr<State> weakState = state;
+    Subject* self = this;
+    return Observable<T>([weakState, self](Handler h) {
+      if (weakState.expired()) return Subscription();
+      return self->Subscribe(std::move(h));
+    });
+  }
+  int SubscriberCount() const { return static_cast<int>(state->slots.size()); }
+
+ private:
+  struct Slot {
+    Handler handler;
+    bool alive;
+  };
+  struct State {
+    std::vector<std::shared_ptr<Slot>> slots;
+  };
+  std::shared_ptr<State> state;
+};
+
+// A value that tells its subscribers when it changes; a new subscriber gets the current
+// value at once. With NotifyEvery, every Set notifies, equal or not.
+template <class T>
+class ObservableProperty {
+ public:
+  enum class Notify { OnChange, Every };
+
+  explicit ObservableProperty(T initial = T{}, Notify mode = Notify::OnChange)
+      : value(std::move(initial)), mode(mode) {}
+
+  const T& Value() const { return value; }
+  void Set(const T& v) {
+    if (mode == Notify::OnChange && v == value) return;
+    value = v;
+    subject.OnNext(value);
+  }
+  Subscription Subscribe(std::function<void(const T&)> handler) {
+    handler(value);
+    return subject.Subscribe(std::move(handler));
+  }
+  // Changes only, without the current value.
+  Subscription SubscribeChanges(std::function<void(const T&)> handler) {
+    return subject.Subscribe(std::move(handler));
+  }
+
+ private:
+  T value;
+  Notify mode;
+  Subject<T> subject;
+};
+
+}  // namespace tw

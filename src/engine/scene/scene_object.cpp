@@ -1,0 +1,129 @@
+#include "engine/scene/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+
+namespace tw {
+
+SceneObject::SceneObject(std::string name, uint64_t id, Scene* scene)
+    : name(std::move(name)), id(id), scene(scene) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject& SceneObject::Create(std::string name, Transform* parent) {
+  World& world = Engine::I().GetWorld();
+  Scene* scene = parent ? parent->Object().scene : &world.ActiveScene();
+  SceneObject& object = world.NewObject(std::move(name), scene);
+  if (parent) {
+    object.transform.parent = parent;
+    parent->children.push_back(&object.transform);
+  } else {
+    scene->roots.push_back(&object);
+  }
+  return object;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+  if (!activeSelf || !life->alive) return false;
+  const Transform* p = transform.Parent();
+  return p ? p->Object().ActiveInHierarchy() : true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf == active) return;
+  const bool wasActive = ActiveInHierarchy();
+  activeSelf = active;
+  OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+  const bool nowActive = ActiveInHierarchy();
+  if (wasActive != nowActive) PropagateActivation(nowActive);
+}
+
+void SceneObject::PropagateActivation(bool nowActive) {
+  // Components may add children or toggle objects while we walk: iterate over copies.
+  std::vector<Component*> current;
+  for (auto& c : components) current.push_back(c.get());
+  for (Component* c : current) {
+    if (c->destroyed) continue;
+    if (nowActive) {
+      if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+      }
+      if (c->enabled && ActiveInHierarchy()) c->RunEnable();
+    } else {
+      c->StopAllRoutines();
+      c->RunDisable();
+    }
+  }
+  auto children = transform.Children();
+  for (Transform* child : children) {
+    if (child->Object().activeSelf) child->Object().PropagateActivation(nowActive);
+  }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner = this;
+  components.push_back(std::move(component));
+  Engine::I().GetWorld().RegisterComponent(c);
+  if (ActiveInHierarchy()) {
+    c->awoken = true;
+    c->Awake();
+    if (c->enabled && ActiveInHierarchy() && !c->destroyed) c->RunEnable();
+  }
+}
+
+void SceneObject::Destroy() {
+  if (destroyRequested || !life->alive) return;
+  destroyRequested = true;
+  Engine::I().GetWorld().RequestDestroy(*this);
+}
+
+void SceneObject::DontDestroyOnLoad() {
+  Transform* root = &transform;
+  while (root->Parent()) root = root->Parent();
+  SceneObject& r = root->Object();
+  World& world = Engine::I().GetWorld();
+  if (r.scene == &world.PersistentScene()) return;
+  if (r.scene) {
+    auto& roots = r.scene->roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &r), roots.end());
+  }
+  std::vector<SceneObject*> stack{&r};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->scene = &world.PersistentScene();
+    for (Transform* c : o->transform.Children()) stack.push_back(&c->Object());
+  }
+  world.PersistentScene().roots.push_back(&r);
+}
+
+void SceneObject::BindSubscription(Subscription subscription) {
+  subscriptions.push_back(std::move(subscription));
+}
+
+void SceneObject::OnBecameRoot() {
+  if (scene) scene->roots.push_back(this);
+}
+
+void SceneObject::OnLeftRoots() {
+  if (!scene) return;
+  auto& roots = scene->roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+}
+
+int SceneObject::RootIndex() const {
+  if (!scene) return 0;
+  auto it = std::find(scene->roots.begin(), scene->roots.end(), this);
+  return static_cast<int>(it - scene->roots.begin());
+}
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/scene/euler.h"
+#include "engine/scene/scene_object.h"
+
+namespace tw {
+
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = EulerToQuat(d); }
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::Position() const {
+  return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  localPosition = parent ? parent->InverseTransformPoint(p) : p;
+}
+
+glm::quat Transform::Rotation() const {
+  return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : q;
+}
+
+glm::vec3 Transform::LossyScale() const {
+  return parent ? parent->LossyScale() * localScale : localScale;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent) return;
+  auto& siblings = parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no loops
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+  const bool wasActive = owner->ActiveInHierarchy();
+  DetachFromParent();
+  if (!newParent) {
+    owner->OnBecameRoot();
+  } else {
+    if (!parent) owner->OnLeftRoots();
+    parent = newParent;
+    newParent->children.push_back(this);
+  }
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+    localScale = worldScale / parentScale;
+  }
+  owner->OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent) return owner->RootIndex();
+  auto it = std::find(parent->children.begin(), parent->children.end(), this);
+  return static_cast<int>(it - parent->children.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent) return;
+  auto& s = parent->children;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1 << 30)); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  for (Transform* child : children) {
+    if (child->Object().Name() == name) return child;
+    if (Transform* found = child->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace tw

@@ -1,0 +1,139 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+namespace tw {
+
+World::World()
+    : activeScene(std::make_unique<Scene>("")),
+      persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+World::~World() { DestroyAll(); }
+
+SceneObject& World::NewObject(std::string name, Scene* scene) {
+  const uint64_t id = nextId++;
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), id, scene));
+  SceneObject& ref = *object;
+  objects.emplace(id, std::move(object));
+  return ref;
+}
+
+void World::RegisterComponent(Component* component) { components.push_back(component); }
+
+void World::StartAndUpdate() {
+  iterating = true;
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c && !c->started && c->IsActiveAndEnabled()) {
+      c->started = true;
+      c->Start();
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c && c->started && c->IsActiveAndEnabled()) c->Update();
+  }
+  iterating = false;
+}
+
+void World::StartPending(Scene& scene) {
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c && !c->started && c->Object().GetScene() == &scene && c->IsActiveAndEnabled()) {
+      c->started = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RequestDestroy(SceneObject& object) { destroyQueue.push_back(object.Id()); }
+
+void World::FlushDestroyed() {
+  // OnDestroy handlers may destroy more objects: keep going until the queue is empty.
+  while (!destroyQueue.empty()) {
+    std::vector<uint64_t> queue;
+    queue.swap(destroyQueue);
+    for (uint64_t id : queue) {
+      auto it = objects.find(id);
+      if (it != objects.end()) RemoveNow(*it->second);
+    }
+  }
+  if (needsCompact) CompactComponents();
+}
+
+namespace {
+
+void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.GetTransform().Children()) CollectSubtree(child->Object(), out);
+}
+
+}  // namespace
+
+void World::RemoveNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  // Children first, as they leave before their parent.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    for (auto& c : o->components) {
+      if (c->destroyed) continue;
+      c->StopAllRoutines();
+      c->RunDisable();
+      if (c->awoken) c->OnDestroy();
+      c->destroyed = true;
+    }
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    o->subscriptions.clear();
+    o->life->alive = false;
+    for (auto& c : o->components) {
+      c->life->alive = false;
+      auto pos = std::find(components.begin(), components.end(), c.get());
+      if (pos != components.end()) *pos = nullptr;
+    }
+  }
+  needsCompact = true;
+  object.transform.DetachFromParent();
+  if (Scene* s = object.scene) {
+    auto& roots = s->roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  }
+  for (SceneObject* o : subtree) objects.erase(o->Id());
+}
+
+void World::CompactComponents() {
+  if (iterating) return;
+  components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+  needsCompact = false;
+}
+
+Scene& World::ReplaceActiveScene(std::string name) {
+  auto roots = activeScene->roots;
+  for (SceneObject* root : roots) {
+    if (objects.count(root->Id())) RemoveNow(*root);
+  }
+  activeScene = std::make_unique<Scene>(std::move(name));
+  CompactComponents();
+  return *activeScene;
+}
+
+void World::DestroyAll() {
+  for (Scene* s : {activeScene.get(), persistentScene.get()}) {
+    auto roots = s->roots;
+    for (SceneObject* root : roots) {
+      if (objects.count(root->Id())) RemoveNow(*root);
+    }
+  }
+  objects.clear();
+  components.clear();
+  destroyQueue.clear();
+}
+
+}  // namespace tw
