@@ -126,4 +126,12 @@ int SceneObject::RootIndex() const {
   return static_cast<int>(it - scene->roots.begin());
 }
 
+void SceneObject::SetRootIndex(int index) {
+  if (!scene) return;
+  auto& roots = scene->roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  index = std::clamp(index, 0, static_cast<int>(roots.size()));
+  roots.insert(roots.begin() + index, this);
+}
+
 }  // namespace tw

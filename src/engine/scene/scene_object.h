@@ -109,6 +109,7 @@ class SceneObject {
   void OnBecameRoot();
   void OnLeftRoots();
   int RootIndex() const;
+  void SetRootIndex(int index);
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
 

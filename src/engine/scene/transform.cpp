@@ -94,7 +94,10 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!parent) return;
+  if (!parent) {
+    owner->SetRootIndex(index);
+    return;
+  }
   auto& s = parent->children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
