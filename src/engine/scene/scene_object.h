@@ -110,6 +110,7 @@ class SceneObject {
   void OnLeftRoots();
   int RootIndex() const;
   void SetRootIndex(int index);
+  void MoveTreeToScene(Scene* target);
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
 

@@ -77,6 +77,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (!parent) owner->OnLeftRoots();
     parent = newParent;
     newParent->children.push_back(this);
+    // A subtree belongs to its parent's scene: it leaves (or survives) a scene change with it.
+    if (owner->scene != newParent->owner->scene) owner->MoveTreeToScene(newParent->owner->scene);
   }
   if (keepWorldPose) {
     SetPosition(worldPos);
