@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
@@ -255,6 +257,34 @@ TEST_F(LifecycleTest, ComponentLookupsSkipInactiveObjectsUnlessAsked) {
   EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
   EXPECT_EQ(on.GetComponentInParent<Recorder>(), &shownOne);
   EXPECT_EQ(root.GetComponentInParent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, WhatOnDestroyAddsToALeavingObjectLeavesWithIt) {
+  class Spawner : public Component {
+   public:
+    explicit Spawner(Log& log) : log(log) {}
+
+   protected:
+    void OnDestroy() override {
+      SceneObject& child = SceneObject::Create("late child", &GetTransform());
+      child.AddComponent<Recorder>(log, "late child");
+      Object().AddComponent<Recorder>(log, "late component");
+    }
+
+   private:
+    Log& log;
+  };
+  SceneObject& o = SceneObject::Create("o");
+  o.AddComponent<Spawner>(log);
+  o.Destroy();
+  Frames(1);
+  EXPECT_EQ(engine().GetWorld().ObjectCount(), 0);
+  EXPECT_TRUE(engine().GetWorld().ActiveScene().Roots().empty());
+  // Both got their whole lifecycle; their mutual order is not promised.
+  EXPECT_THAT(TakeLog(), ::testing::UnorderedElementsAre(
+                             "late child awake", "late child enable", "late component awake",
+                             "late component enable", "late child disable", "late child destroy",
+                             "late component disable", "late component destroy"));
 }
 
 }  // namespace

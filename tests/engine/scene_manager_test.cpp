@@ -210,5 +210,24 @@ TEST_F(SceneManagerTest, ActivatedListenerHearsEachSceneByName) {
   EXPECT_EQ(names, (Log{"Title", "Select"}));
 }
 
+TEST_F(SceneManagerTest, ObjectsMadeWhileTheOldSceneGoesAwayGoWithIt) {
+  // Leaving effects: an OnDestroy that spawns a new object, at the root and as its own child.
+  class Spawner : public Component {
+   protected:
+    void OnDestroy() override {
+      SceneObject::Create("spawned root");
+      SceneObject::Create("spawned child", &GetTransform());
+    }
+  };
+  scenes().LoadImmediate("Title");
+  SceneObject::Create("spawner").AddComponent<Spawner>();
+  scenes().LoadAsync("Game");
+  Frames(1);
+  EXPECT_EQ(scenes().ActiveSceneName(), "Game");
+  ASSERT_EQ(world().ActiveScene().Roots().size(), 1u);
+  EXPECT_EQ(world().ActiveScene().Roots()[0]->Name(), "Game root");
+  EXPECT_EQ(world().ObjectCount(), 1);
+}
+
 }  // namespace
 }  // namespace tw
