@@ -34,17 +34,17 @@ TEST_F(InputTest, InjectedPressAppliesAtTheNextFrameAndReportsEdgesOnce) {
   EXPECT_EQ(KeyState(Key::Right), "---");
 }
 
-TEST_F(InputTest, TapGoesDownAndUpInOneFrame) {
+TEST_F(InputTest, TapGoesDownAndUpInOneFrameAndCountsAsHeldForIt) {
   input().InjectKeyTap(Key::Z);
   Frames(1);
-  EXPECT_EQ(KeyState(Key::Z), "-DU");
+  EXPECT_EQ(KeyState(Key::Z), "HDU");
   Frames(1);
   EXPECT_EQ(KeyState(Key::Z), "---");
   // Two taps queued for one frame still count as one frame's edges.
   input().InjectKeyTap(Key::R);
   input().InjectKeyTap(Key::R);
   Frames(1);
-  EXPECT_EQ(KeyState(Key::R), "-DU");
+  EXPECT_EQ(KeyState(Key::R), "HDU");
 }
 
 TEST_F(InputTest, EventPumpFeedsTheFrameAndRepeatsOfAHeldKeyAreNotNewPresses) {
@@ -65,7 +65,7 @@ TEST_F(InputTest, EventPumpFeedsTheFrameAndRepeatsOfAHeldKeyAreNotNewPresses) {
 
 TEST_F(InputTest, ReleaseAllLetsGoOfHeldKeys) {
   input().InjectKeyDown(Key::Up);
-  Frames(1);
+  Frames(2);
   input().ReleaseAll();
   EXPECT_FALSE(input().GetKey(Key::Up));
   EXPECT_TRUE(input().GetKeyUp(Key::Up));
