@@ -13,11 +13,17 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+std::string Tag(const char* name, int value) {
+  std::string s(name);
+  s += std::to_string(value);
+  return s;
+}
+
 TEST(SubjectTest, DeliversInSubscriptionOrderUntilDisposed) {
   Subject<int> subject;
   Log log;
-  Subscription a = subject.Subscribe([&](const int& v) { log.push_back("a" + std::to_string(v)); });
-  Subscription b = subject.Subscribe([&](const int& v) { log.push_back("b" + std::to_string(v)); });
+  Subscription a = subject.Subscribe([&](const int& v) { log.push_back(Tag("a", v)); });
+  Subscription b = subject.Subscribe([&](const int& v) { log.push_back(Tag("b", v)); });
   Subscription c = subject.Subscribe([&] { log.push_back("c"); });
   subject.OnNext(1);
   b.Dispose();
@@ -34,11 +40,10 @@ TEST(SubjectTest, PublishingFromAHandlerCompletesBeforeTheOuterDeliveryGoesOn) {
   Subject<int> subject;
   Log log;
   Subscription first = subject.Subscribe([&](const int& v) {
-    log.push_back("first " + std::to_string(v));
+    log.push_back(Tag("first ", v));
     if (v == 1) subject.OnNext(2);
   });
-  Subscription second =
-      subject.Subscribe([&](const int& v) { log.push_back("second " + std::to_string(v)); });
+  Subscription second = subject.Subscribe([&](const int& v) { log.push_back(Tag("second ", v)); });
   subject.OnNext(1);
   EXPECT_EQ(log, (Log{"first 1", "first 2", "second 2", "second 1"}));
 }
