@@ -63,14 +63,19 @@ TEST_F(InputTest, EventPumpFeedsTheFrameAndRepeatsOfAHeldKeyAreNotNewPresses) {
   EXPECT_EQ(states, (std::vector<std::string>{"HD-", "H--", "--U", "---"}));
 }
 
-TEST_F(InputTest, ReleaseAllLetsGoOfHeldKeys) {
+TEST_F(InputTest, ReleaseAllLetsGoOfHeldKeysAndPointers) {
   input().InjectKeyDown(Key::Up);
+  input().InjectPointer(3, {1, 1}, 0);
   Frames(2);
   input().ReleaseAll();
   EXPECT_FALSE(input().GetKey(Key::Up));
   EXPECT_TRUE(input().GetKeyUp(Key::Up));
+  ASSERT_EQ(input().Pointers().size(), 1u);
+  EXPECT_FALSE(input().Pointers()[0].down);
+  EXPECT_TRUE(input().Pointers()[0].wentUp);
   Frames(1);
   EXPECT_EQ(KeyState(Key::Up), "---");
+  EXPECT_TRUE(input().Pointers().empty());
 }
 
 TEST_F(InputTest, PointerDownMoveUpAcrossFrames) {

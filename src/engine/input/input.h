@@ -63,6 +63,7 @@ class Input {
   // Frame loop.
   void BeginFrame();
   void ApplyInjected();
+  // Lets go of every key and pointer (focus lost).
   void ReleaseAll();
 
  private:
