@@ -42,6 +42,10 @@ constexpr float EPS = 1e-4f;
   return ::testing::AssertionSuccess();
 }
 
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 class TransformTest : public test::EngineTest {
  protected:
   Transform& Make(const std::string& name, Transform* parent = nullptr) {
@@ -174,6 +178,23 @@ TEST_F(TransformTest, RootObjectsHaveASiblingOrderToo) {
   EXPECT_EQ(roots[0], &c.Object());
   EXPECT_EQ(roots[1], &b.Object());
   EXPECT_EQ(roots[2], &a.Object());
+}
+
+TEST_F(TransformTest, ParentScaledToNothingLeavesFiniteLocalValues) {
+  // A parent in the middle of a pop-in can have zero scale.
+  Transform& parent = Make("parent");
+  parent.SetLocalPosition({1, 2, 3});
+  parent.SetLocalScale({0, 0, 0});
+  Transform& child = Make("child");
+  child.SetLocalPosition({5, 5, 5});
+  child.SetLocalScale({2, 2, 2});
+  child.SetParent(&parent);
+  child.SetPosition({7, 7, 7});
+  EXPECT_TRUE(Finite(child.LocalPosition()));
+  EXPECT_TRUE(Finite(child.LocalScale()));
+  EXPECT_TRUE(Near(child.Position(), {1, 2, 3}));
+  parent.SetLocalScale({1, 1, 1});
+  EXPECT_TRUE(Finite(child.Position()));
 }
 
 TEST(EulerTest, AnglesComposeYThenXThenZ) {

@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,7 +42,16 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition = parent ? parent->InverseTransformPoint(p) : p;
+  if (!parent) {
+    localPosition = p;
+    return;
+  }
+  // Under a parent scaled to nothing no local position reaches `p`: keep the local one rather
+  // than write infinities.
+  const glm::vec3 local = parent->InverseTransformPoint(p);
+  if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
+    localPosition = local;
+  }
 }
 
 glm::quat Transform::Rotation() const {
@@ -84,7 +94,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-    localScale = worldScale / parentScale;
+    for (int i = 0; i < 3; ++i) {
+      if (parentScale[i] != 0.0f) localScale[i] = worldScale[i] / parentScale[i];
+    }
   }
   owner->OnHierarchyActiveMaybeChanged(wasActive);
 }
