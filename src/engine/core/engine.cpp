@@ -10,29 +10,39 @@
 namespace tw {
 
 namespace {
-std::unique_ptr<Engine>& Current() {
-  static std::unique_ptr<Engine> engine;
-  return engine;
+// The current engine stays reachable while it is being deleted: destructors of objects,
+// routines and subscriptions reach back into it, also at program exit.
+struct CurrentEngine {
+  Engine* engine = nullptr;
+  ~CurrentEngine() {
+    delete engine;
+    engine = nullptr;
+  }
+};
+
+CurrentEngine& Current() {
+  static CurrentEngine current;
+  return current;
 }
 }  // namespace
 
 Engine& Engine::I() {
-  auto& e = Current();
-  if (!e) e = std::make_unique<Engine>();
-  return *e;
+  auto& c = Current();
+  if (!c.engine) c.engine = new Engine();
+  return *c.engine;
 }
 
 void Engine::Reset() {
-  auto& e = Current();
-  if (e) {
-    // Tear down while it is still current: destructors reach back into the engine.
-    e->tweens->KillAll(false);
-    e->reactive->Clear();
-    e->world->DestroyAll();
-    e->routines->StopAll();
-  }
-  e.reset();
-  e = std::make_unique<Engine>();
+  auto& c = Current();
+  delete c.engine;
+  c.engine = new Engine();
+}
+
+void Engine::Teardown() {
+  tweens->KillAll(false);
+  reactive->Clear();
+  world->DestroyAll();
+  routines->StopAll();
 }
 
 Engine::Engine()
@@ -43,7 +53,8 @@ Engine::Engine()
       scenes(std::make_unique<SceneManager>()),
       input(std::make_unique<Input>()) {}
 
-Engine::~Engine() = default;
+// Tear down while every subsystem still exists.
+Engine::~Engine() { Teardown(); }
 
 void Engine::Frame(double realDelta) {
   // 1. Platform events into the input state.

@@ -54,6 +54,9 @@ class Engine {
   void RunFrames(int frames, double step = 1.0 / 60.0);
 
  private:
+  // Ends every object, routine, tween and timer; the subsystems stay usable.
+  void Teardown();
+
   Time time;
   std::unique_ptr<World> world;
   std::unique_ptr<RoutineScheduler> routines;

@@ -87,6 +87,11 @@ void Input::ReleaseAll() {
     if (held[i]) up[i] = true;
     held[i] = false;
   }
+  // Touches too: a press must not stay stuck after the window lost focus.
+  for (auto& p : pointers) {
+    if (p.down) p.wentUp = true;
+    p.down = false;
+  }
 }
 
 }  // namespace tw

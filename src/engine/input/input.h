@@ -40,7 +40,9 @@ struct PointerState {
 // Tests inject presses; they apply at the next frame's poll, like a real event.
 class Input {
  public:
-  bool GetKey(Key key) const { return held[Index(key)]; }
+  // A key that went down this frame counts as held for it, even if it also went up: a press
+  // shorter than a frame (a tap) must still reach code that polls held keys.
+  bool GetKey(Key key) const { return held[Index(key)] || down[Index(key)]; }
   bool GetKeyDown(Key key) const { return down[Index(key)]; }
   bool GetKeyUp(Key key) const { return up[Index(key)]; }
 
@@ -61,6 +63,7 @@ class Input {
   // Frame loop.
   void BeginFrame();
   void ApplyInjected();
+  // Lets go of every key and pointer (focus lost).
   void ReleaseAll();
 
  private:

@@ -44,18 +44,17 @@ const std::string& SceneManager::ActiveSceneName() const {
 }
 
 void SceneManager::ActivatePending(int64_t frame) {
-  // The first one in line that may activate; later ones wait their turn.
-  for (size_t i = 0; i < pending.size(); ++i) {
-    auto op = pending[i];
-    if (op->requestedFrame >= frame || !op->allowActivation) continue;
-    pending.erase(pending.begin() + static_cast<long>(i));
-    Activate(op->sceneName);
-    op->done = true;
-    auto callbacks = std::move(op->completed);
-    op->completed.clear();
-    for (auto& cb : callbacks) cb();
-    return;
-  }
+  // Only the first one in line may activate; later ones wait their turn even while it is held,
+  // so scenes never activate out of the order they were asked for.
+  if (pending.empty()) return;
+  auto op = pending.front();
+  if (op->requestedFrame >= frame || !op->allowActivation) return;
+  pending.erase(pending.begin());
+  Activate(op->sceneName);
+  op->done = true;
+  auto callbacks = std::move(op->completed);
+  op->completed.clear();
+  for (auto& cb : callbacks) cb();
 }
 
 void SceneManager::Activate(const std::string& name) {

@@ -96,14 +96,18 @@ void SceneObject::DontDestroyOnLoad() {
     auto& roots = r.scene->roots;
     roots.erase(std::remove(roots.begin(), roots.end(), &r), roots.end());
   }
-  std::vector<SceneObject*> stack{&r};
+  r.MoveTreeToScene(&world.PersistentScene());
+  world.PersistentScene().roots.push_back(&r);
+}
+
+void SceneObject::MoveTreeToScene(Scene* target) {
+  std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    o->scene = &world.PersistentScene();
+    o->scene = target;
     for (Transform* c : o->transform.Children()) stack.push_back(&c->Object());
   }
-  world.PersistentScene().roots.push_back(&r);
 }
 
 void SceneObject::BindSubscription(Subscription subscription) {
@@ -124,6 +128,14 @@ int SceneObject::RootIndex() const {
   if (!scene) return 0;
   auto it = std::find(scene->roots.begin(), scene->roots.end(), this);
   return static_cast<int>(it - scene->roots.begin());
+}
+
+void SceneObject::SetRootIndex(int index) {
+  if (!scene) return;
+  auto& roots = scene->roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  index = std::clamp(index, 0, static_cast<int>(roots.size()));
+  roots.insert(roots.begin() + index, this);
 }
 
 }  // namespace tw

@@ -109,6 +109,8 @@ class SceneObject {
   void OnBecameRoot();
   void OnLeftRoots();
   int RootIndex() const;
+  void SetRootIndex(int index);
+  void MoveTreeToScene(Scene* target);
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
 

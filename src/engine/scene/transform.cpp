@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,7 +42,16 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition = parent ? parent->InverseTransformPoint(p) : p;
+  if (!parent) {
+    localPosition = p;
+    return;
+  }
+  // Under a parent scaled to nothing no local position reaches `p`: keep the local one rather
+  // than write infinities.
+  const glm::vec3 local = parent->InverseTransformPoint(p);
+  if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
+    localPosition = local;
+  }
 }
 
 glm::quat Transform::Rotation() const {
@@ -77,12 +87,16 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (!parent) owner->OnLeftRoots();
     parent = newParent;
     newParent->children.push_back(this);
+    // A subtree belongs to its parent's scene: it leaves (or survives) a scene change with it.
+    if (owner->scene != newParent->owner->scene) owner->MoveTreeToScene(newParent->owner->scene);
   }
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-    localScale = worldScale / parentScale;
+    for (int i = 0; i < 3; ++i) {
+      if (parentScale[i] != 0.0f) localScale[i] = worldScale[i] / parentScale[i];
+    }
   }
   owner->OnHierarchyActiveMaybeChanged(wasActive);
 }
@@ -94,7 +108,10 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!parent) return;
+  if (!parent) {
+    owner->SetRootIndex(index);
+    return;
+  }
   auto& s = parent->children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));

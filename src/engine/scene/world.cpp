@@ -77,17 +77,27 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 
 void World::RemoveNow(SceneObject& object) {
   std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  // Children first, as they leave before their parent.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* o = *it;
-    for (auto& c : o->components) {
-      if (c->destroyed) continue;
-      c->StopAllRoutines();
-      c->RunDisable();
-      if (c->awoken) c->OnDestroy();
-      c->destroyed = true;
+  // OnDestroy may add children or components to what is leaving: collect again until nothing
+  // new turned up, so they leave too instead of staying behind with a dangling parent.
+  for (size_t seen = 0;;) {
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    bool added = false;
+    // Children first, as they leave before their parent.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+      SceneObject* o = *it;
+      for (size_t i = 0; i < o->components.size(); ++i) {
+        Component* c = o->components[i].get();
+        if (c->destroyed) continue;
+        added = true;
+        c->StopAllRoutines();
+        c->RunDisable();
+        if (c->awoken) c->OnDestroy();
+        c->destroyed = true;
+      }
     }
+    if (!added && subtree.size() == seen) break;
+    seen = subtree.size();
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* o = *it;
@@ -114,11 +124,18 @@ void World::CompactComponents() {
   needsCompact = false;
 }
 
-Scene& World::ReplaceActiveScene(std::string name) {
-  auto roots = activeScene->roots;
-  for (SceneObject* root : roots) {
-    if (objects.count(root->Id())) RemoveNow(*root);
+void World::RemoveAllRoots(Scene& scene) {
+  // OnDestroy handlers may make new roots on the way: they go too.
+  auto& roots = scene.roots;
+  while (!roots.empty()) {
+    SceneObject* root = roots.front();
+    RemoveNow(*root);
+    if (!roots.empty() && roots.front() == root) roots.erase(roots.begin());
   }
+}
+
+Scene& World::ReplaceActiveScene(std::string name) {
+  RemoveAllRoots(*activeScene);
   activeScene = std::make_unique<Scene>(std::move(name));
   CompactComponents();
   return *activeScene;
@@ -126,10 +143,7 @@ Scene& World::ReplaceActiveScene(std::string name) {
 
 void World::DestroyAll() {
   for (Scene* s : {activeScene.get(), persistentScene.get()}) {
-    auto roots = s->roots;
-    for (SceneObject* root : roots) {
-      if (objects.count(root->Id())) RemoveNow(*root);
-    }
+    RemoveAllRoots(*s);
   }
   objects.clear();
   components.clear();

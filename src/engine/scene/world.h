@@ -45,6 +45,7 @@ class World {
   void RequestDestroy(SceneObject& object);
   void RemoveNow(SceneObject& object);
   void RemoveTree(SceneObject& object);
+  void RemoveAllRoots(Scene& scene);
   void CompactComponents();
 
   std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects;
