@@ -14,6 +14,7 @@
 // 'F' fusion block, 'C' cutter (give it its cells with CutterAt(...)->SetTargets), 'P' the
 // player's spawn (the player cube itself is not in the grid).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -163,7 +164,12 @@ class StageBuilder {
       spawn = p;
       kind = '.';
     }
-    cells[Key(p)] = {p, kind};
+    cells[Key(p)] = {p, kind, {}};
+    return *this;
+  }
+  // A block of the test's own kind: `make` adds it to the object it is given.
+  StageBuilder& Custom(GridPos p, std::function<BlockBaseController&(SceneObject&)> make) {
+    cells[Key(p)] = {p, '*', std::move(make)};
     return *this;
   }
   StageBuilder& Spawn(GridPos p) {
@@ -177,7 +183,9 @@ class StageBuilder {
     stage.grid = BlockGrid(size);
     stage.root = &SceneObject::Create("Stage");
     for (const auto& [key, cell] : cells) {
-      BlockBaseController* block = MakeBlock(cell.kind, *stage.root);
+      BlockBaseController* block =
+          cell.make ? &cell.make(SceneObject::Create("Custom", &stage.root->GetTransform()))
+                    : MakeBlock(cell.kind, *stage.root);
       if (!block) continue;
       block->GetTransform().SetPosition(glm::vec3(cell.pos));
       block->Initialize(cell.pos);
@@ -198,6 +206,7 @@ class StageBuilder {
   struct CellEntry {
     GridPos pos;
     char kind;
+    std::function<BlockBaseController&(SceneObject&)> make;
   };
   using CellKey = std::pair<int, std::pair<int, int>>;
   static CellKey Key(GridPos p) { return {p.y, {p.z, p.x}}; }
