@@ -35,7 +35,7 @@ void ModelProvider::Setup(const StageData& stageData, BlockGrid blocks,
   Models next;
   next.cachedStageData = stageData;
   next.stage = std::make_unique<::tw::StageModel>(blocks);
-  next.player = std::make_unique<::tw::PlayerModel>(next.cachedStageData->SpawnPos, player);
+  next.player = std::make_unique<::tw::PlayerModel>(*next.cachedStageData, player);
   next.rotate = std::make_unique<::tw::RotateModel>();
   next.gravity = std::make_unique<::tw::GravityModel>();
   next.fusion =

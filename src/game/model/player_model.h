@@ -4,6 +4,7 @@
 #include "game/blocks/block_base_controller.h"
 #include "game/model/small_list.h"
 #include "game/stage_data/grid_pos.h"
+#include "game/stage_data/stage_data.h"
 
 namespace tw {
 
@@ -16,6 +17,9 @@ using PlayerBlockList = SmallList<BlockBaseController*, 2>;
 // The partner's position is present exactly when the partner and its kill behaviour are.
 class PlayerModel {
  public:
+  // Starts alone at the definition's spawn cell (already in grid coordinates).
+  PlayerModel(const StageData& stageData, BlockBaseController& originPlayer)
+      : PlayerModel(stageData.SpawnPos, originPlayer) {}
   PlayerModel(GridPos spawnPos, BlockBaseController& originPlayer);
 
   GridPos OriginalPlayerPos() const { return originalPlayerPos; }
