@@ -27,6 +27,10 @@ std::atomic<long long> allocations{0};
 
 }  // namespace
 
+// GCC sees malloc behind the replaced operator new and free behind delete once both are
+// inlined, and takes the pair for a mismatch; they are the pair by construction.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -47,6 +51,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace tw {
 namespace {
