@@ -35,6 +35,18 @@ TweenHandle Linear(float& value, float end, double duration) {
       .SetEase(Ease::Linear);
 }
 
+// Notes in Update whether a tween is still playing.
+class Watcher : public Component {
+ public:
+  Strings* log = nullptr;
+  TweenHandle watched;
+
+ protected:
+  void Update() override {
+    log->push_back(watched.IsActive() ? "update: playing" : "update: done");
+  }
+};
+
 class TweenLifetimeTest : public test::EngineTest {
  protected:
   int64_t Frame() { return engine().GetTime().FrameCount(); }
@@ -171,6 +183,21 @@ TEST_F(TweenLifetimeTest, EndingEverythingAtOnceRunsNoCallbacks) {
     }
     EXPECT_EQ(Manager().ActiveCount(), c.endlessKeepsPlaying ? 1 : 0);
   }
+}
+
+TEST_F(TweenLifetimeTest, CompletionCallbacksRunAfterUpdatesAndBeforeRemoval) {
+  SceneObject& doomed = SceneObject::Create("doomed");
+  WeakLifeToken doomedLife = doomed.Life();
+  Watcher& watcher = SceneObject::Create("watcher").AddComponent<Watcher>();
+  watcher.log = &log;
+  float v = 0;
+  watcher.watched = Linear(v, 1.0f, 2.0 / 60.0).OnComplete([&] {
+    log.push_back("complete");
+    doomed.Destroy();
+  });
+  Frames(2);
+  EXPECT_EQ(log, (Strings{"update: playing", "update: playing", "complete"}));
+  EXPECT_FALSE(IsAlive(doomedLife));  // destroyed from the callback, removed the same frame
 }
 
 Routine AwaitTween(TweenHandle tween, Strings& log) {
