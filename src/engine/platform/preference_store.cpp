@@ -232,18 +232,18 @@ std::string PreferenceStore::Serialize() const {
   return root.dump(1, '\t') + "\n";
 }
 
-bool PreferenceStore::Save() {
-  if (!dirty) return true;
-  const std::string text = Serialize();
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
+                         std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
   const std::filesystem::path tmp = TempPath(file);
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
 
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("cannot write the preference file " + tmp.string() + ": " + ErrnoText());
-    return false;
-  }
+  if (fd < 0) return fail("cannot write " + tmp.string() + ": " + ErrnoText());
   bool ok = WriteAll(fd, text);
   std::string failure = ok ? "" : ErrnoText();
   if (ok && ::fsync(fd) != 0) {
@@ -255,17 +255,26 @@ bool PreferenceStore::Save() {
     failure = ErrnoText();
   }
   if (!ok) {
-    Log::Error("cannot write the preference file " + tmp.string() + ": " + failure);
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot write " + tmp.string() + ": " + failure);
   }
   if (detail::preferenceStoreBeforeRename) detail::preferenceStoreBeforeRename();
   if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    Log::Error("cannot replace the preference file " + file.string() + ": " + ErrnoText());
+    const std::string why = ErrnoText();
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot replace " + file.string() + ": " + why);
   }
   SyncDirectory(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+  return true;
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty) return true;
+  std::string error;
+  if (!WriteFileAtomically(file, Serialize(), &error)) {
+    Log::Error("the preference file was not saved: " + error);
+    return false;
+  }
   dirty = false;
   return true;
 }

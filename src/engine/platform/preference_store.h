@@ -60,8 +60,13 @@ class PreferenceStore {
   bool dirty = false;
 };
 
+// Replaces `file` by `text` as a whole: a synced temporary file renamed over the old one,
+// then the folder synced. On failure the old file is untouched and `error` says why.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
+                         std::string* error = nullptr);
+
 namespace detail {
-// Called by Save after the temporary file is complete and synced, before the rename;
+// Called by WriteFileAtomically after the temporary file is complete and synced, before the rename;
 // tests stop the process there to show that the old file survives.
 extern void (*preferenceStoreBeforeRename)();
 }  // namespace detail
