@@ -17,6 +17,9 @@ std::atomic<long long> allocations{0};
 }
 
 // Every allocation of the process passes here, so the benchmark can count them.
+// These deletes free what the news above got from malloc; GCC cannot see that pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
