@@ -1,6 +1,9 @@
-#include "engine/core/engine.h"
+#include <string>
+#include <vector>
 
-int main() {
-  tw::Engine::I().RunFrames(1);
-  return 0;
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return tw::RunProgram(args);
 }

@@ -16,7 +16,9 @@ std::optional<std::filesystem::path>& Chosen() {
 }
 }  // namespace
 
-void SetDataDirectory(const std::filesystem::path& directory) { Chosen() = directory; }
+void SetDataDirectory(const std::filesystem::path& directory) {
+  Chosen() = directory;
+}
 
 std::filesystem::path DataDirectory() {
   if (!Chosen()) {

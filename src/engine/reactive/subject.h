@@ -84,7 +84,12 @@ class Subject {
       if (!s) return;
       s->alive = false;
       if (auto st = weakState.lock()) {
-        std::erase_if(st->slots, [&](const std::shared_ptr<Slot>& x) { return x == s; });
+        // While a delivery walks the list, the slot only goes quiet; it leaves afterwards.
+        if (st->delivering > 0) {
+          st->hasDead = true;
+        } else {
+          std::erase_if(st->slots, [&](const std::shared_ptr<Slot>& x) { return x == s; });
+        }
       }
     });
   }
@@ -93,17 +98,21 @@ class Subject {
   }
 
   void OnNext(const T& value) {
-    // A snapshot: handlers added now wait for the next value; removed ones are skipped.
-    auto slots = state->slots;
-    for (auto& slot : slots) {
+    // Handlers added now wait for the next value; removed ones are skipped. No copy of the
+    // list, so publishing every frame allocates nothing.
+    std::shared_ptr<State> st = state;  // the subject may go away inside a handler
+    const size_t count = st->slots.size();
+    ++st->delivering;
+    for (size_t i = 0; i < count && i < st->slots.size(); ++i) {
+      std::shared_ptr<Slot> slot = st->slots[i];
       if (slot->alive) slot->handler(value);
     }
+    if (--st->delivering == 0 && st->hasDead) {
+      st->hasDead = false;
+      std::erase_if(st->slots, [](const std::shared_ptr<Slot>& x) { return !x->alive; });
+    }
   }
-  void OnNext()
-    requires std::is_same_v<T, Unit>
-  {
-    OnNext(Unit{});
-  }
+  void OnNext() requires std::is_same_v<T, Unit> { OnNext(Unit{}); }
 
   Observable<T> AsObservable() {
     std::weak_ptr<State> weakState = state;
@@ -113,7 +122,11 @@ class Subject {
       return self->Subscribe(std::move(h));
     });
   }
-  int SubscriberCount() const { return static_cast<int>(state->slots.size()); }
+  int SubscriberCount() const {
+    int n = 0;
+    for (auto& slot : state->slots) n += slot->alive ? 1 : 0;
+    return n;
+  }
 
  private:
   struct Slot {
@@ -122,6 +135,8 @@ class Subject {
   };
   struct State {
     std::vector<std::shared_ptr<Slot>> slots;
+    int delivering = 0;  // nested deliveries in progress
+    bool hasDead = false;
   };
   std::shared_ptr<State> state;
 };

@@ -1,0 +1,121 @@
+// Cost of one engine frame with many live objects, and heap allocations per steady frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/engine.h"
+#include "engine/reactive/reactive_scheduler.h"
+#include "engine/reactive/subject.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+// Every allocation of the process passes here, so the benchmark can count them.
+// These deletes free what the news above got from malloc; GCC cannot see that pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace tw {
+namespace {
+
+Subject<int>& Ticks() {
+  static Subject<int> ticks;
+  return ticks;
+}
+
+// Turns a little every frame, publishes on a shared stream, and runs a routine that waits
+// a frame or a short time.
+class Spinner : public Component {
+ public:
+  int received = 0;
+
+ protected:
+  void Start() override {
+    Ticks().Subscribe([this](const int& v) { received += v; }).AddTo(*this);
+    StartRoutine(Loop());
+  }
+  void Update() override {
+    angle += 0.01f;
+    GetTransform().SetLocalEulerAngles({0, angle, 0});
+    if (publisher) Ticks().OnNext(1);
+  }
+
+ private:
+  Routine Loop() {
+    while (true) {
+      co_await NextFrame{};
+      co_await WaitForSeconds{0.05};
+    }
+  }
+  float angle = 0;
+
+ public:
+  bool publisher = false;
+};
+
+void BuildObjects(int count) {
+  Engine::Reset();
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = SceneObject::Create("spinner");
+    o.AddComponent<Spinner>().publisher = i % 100 == 0;
+  }
+  // A frame timer and a per-frame stream, as the game's presentation uses.
+  Engine::I().GetReactive().EveryUpdate([] {}).Forget();
+  Engine::I().GetReactive().Interval(0.1, [] {}).Forget();
+  // Let Start run and every container reach its steady size.
+  Engine::I().RunFrames(30);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  BuildObjects(static_cast<int>(state.range(0)));
+  long long frames = 0;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    Engine::I().Frame(1.0 / 60.0);
+    ++frames;
+  }
+  const long long after = allocations.load();
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(frames));
+  state.counters["objects"] = static_cast<double>(state.range(0));
+  Engine::Reset();
+}
+BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+// The process exit code for a command line that cannot be used.
+constexpr int EXIT_BAD_COMMAND_LINE = 2;
+
+// A stage named on the command line as G-S or G-S-N (digits).
+struct StageOption {
+  int groupId = 0;
+  int stageId = 0;
+  int subStageId = 0;
+  bool operator==(const StageOption&) const = default;
+};
+
+// One input of --moves.
+struct MoveToken {
+  enum class Kind { XPlus, XMinus, ZPlus, ZMinus, Undo, Retry, Wait };
+  Kind kind = Kind::XPlus;
+  double seconds = 0;  // Wait only
+  bool operator==(const MoveToken&) const = default;
+};
+
+enum class ExitEvent { Cleared, GameOver, Idle };
+
+// Everything the command line asked for, checked.
+struct CommandLine {
+  std::optional<StageOption> stage;
+  std::optional<std::filesystem::path> stagesFile;
+  std::optional<std::filesystem::path> dataDirectory;
+  bool dev = false;
+  std::optional<std::string> language;  // "ja" or "en"
+  bool headless = false;
+  std::optional<std::vector<MoveToken>> moves;
+  bool trace = false;
+  std::optional<ExitEvent> exitOn;
+  std::optional<double> maxSeconds;
+  std::optional<std::filesystem::path> screenshot;
+  bool help = false;
+};
+
+struct CommandLineResult {
+  // Absent when the command line cannot be used; `error` then says why, in one line.
+  std::optional<CommandLine> options;
+  std::string error;
+};
+
+// `args` without the program name. Accepts "--name value" and "--name=value".
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// The --help text: every option, one per line.
+std::string CommandLineUsage();
+// --data-dir and --lang take effect process-wide; --dev turns development mode on.
+void ApplyCommandLine(const CommandLine& options);
+
+const char* ExitEventName(ExitEvent event);
+
+}  // namespace tw

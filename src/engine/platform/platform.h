@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tw {
+
+class Input;
+
+struct WindowOptions {
+  std::string title = "Tumbleweld";
+  // Window pixels (logical; the drawable may be larger on high-DPI screens).
+  int width = 540;
+  int height = 960;
+  bool vsync = true;
+};
+
+// What the engine needs from the operating system. One back end per target (SDL on desktop
+// and Android); without a window the null back end answers.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The current back end; a null back end (no window) until one is installed.
+  static Platform& I();
+  // Installs `platform` as current (null restores the null back end). Not owned.
+  static void SetCurrent(Platform* platform);
+
+  // Opens the window with a GL context. False (and a logged reason) when it cannot.
+  virtual bool OpenWindow(const WindowOptions& options) = 0;
+  virtual void CloseWindow() = 0;
+  virtual bool HasWindow() const = 0;
+  // True when the context is OpenGL ES (shaders then need "#version 300 es").
+  virtual bool IsGLES() const = 0;
+  // Whether buffer swaps wait for the display; otherwise the driver paces frames itself.
+  virtual bool HasVsync() const = 0;
+  virtual glm::ivec2 WindowSize() const = 0;
+  virtual glm::ivec2 DrawableSize() const = 0;
+  virtual void SwapBuffers() = 0;
+
+  // Translates pending events into `input`: keys, mouse and touch fingers as pointers.
+  virtual void PollEvents(Input& input) = 0;
+  // The user closed the window or the system asked the app to end.
+  virtual bool QuitRequested() const = 0;
+  virtual void RequestQuit() = 0;
+
+  // Monotonic seconds since an arbitrary start.
+  virtual double Now() const = 0;
+  virtual void Sleep(double seconds) = 0;
+
+  // Opens a web address in the system browser; false (and a logged reason) on failure.
+  virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+// No window, no events: the headless runs and the tests. Addresses are only recorded.
+class NullPlatform : public Platform {
+ public:
+  bool OpenWindow(const WindowOptions& options) override;
+  void CloseWindow() override {}
+  bool HasWindow() const override { return false; }
+  bool IsGLES() const override { return false; }
+  bool HasVsync() const override { return false; }
+  glm::ivec2 WindowSize() const override { return size; }
+  glm::ivec2 DrawableSize() const override { return size; }
+  void SwapBuffers() override {}
+  void PollEvents(Input&) override {}
+  bool QuitRequested() const override { return quit; }
+  void RequestQuit() override { quit = true; }
+  double Now() const override;
+  void Sleep(double) override {}
+  bool OpenUrl(const std::string& url) override;
+
+  const std::vector<std::string>& OpenedUrls() const { return opened; }
+  void SetWindowSize(glm::ivec2 value) { size = value; }
+
+ private:
+  glm::ivec2 size{540, 960};
+  bool quit = false;
+  std::vector<std::string> opened;
+};
+
+// The windowed back end of this build (SDL).
+std::unique_ptr<Platform> CreateWindowPlatform();
+
+}  // namespace tw

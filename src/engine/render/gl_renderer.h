@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/image.h"
+
+namespace tw {
+
+class Platform;
+class Mesh;
+class MeshRenderer;
+
+// Draws the main camera's view into the platform's window: the background gradient, then
+// opaque meshes, then see-through ones back to front. Needs the window's GL context.
+class GlRenderer : public FrameRenderer {
+ public:
+  explicit GlRenderer(Platform& platform);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders; false (with a logged reason) when the GL context cannot.
+  bool Init();
+  // Draws and presents the frame.
+  void Render() override;
+  // Draws the frame into the back buffer without presenting it.
+  void Draw();
+  // The back buffer as drawn by the last Draw (drawable pixels).
+  Image Capture() const;
+
+  int LastDrawCount() const { return drawCount; }
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    unsigned vao = 0;
+    unsigned vbo = 0;
+    unsigned ibo = 0;
+    int indexCount = 0;
+  };
+  const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+  void ReleaseUnused();
+  void DrawMesh(MeshRenderer& renderer, const GpuMesh& mesh);
+
+  Platform& platform;
+  bool ready = false;
+  unsigned litProgram = 0;
+  unsigned gradientProgram = 0;
+  unsigned emptyVao = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  std::vector<std::pair<float, MeshRenderer*>> transparent;
+  int framesSinceRelease = 0;
+  int drawCount = 0;
+  struct Uniforms {
+    int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, rim = -1,
+        unlit = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1, ambientGround = -1,
+        rimColor = -1, viewDir = -1;
+    int top = -1, bottom = -1;
+  } u;
+};
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace tw {
+
+// How a mesh is shaded: a main colour (alpha below 1 draws it see-through) plus named float
+// and colour properties. Properties the shader reads: FLOAT_RIM (rim light strength),
+// FLOAT_UNLIT (1 = flat colour, no lighting), COLOR_EMISSION (added light).
+class Material {
+ public:
+  static constexpr const char* FLOAT_RIM = "Rim";
+  static constexpr const char* FLOAT_UNLIT = "Unlit";
+  static constexpr const char* COLOR_EMISSION = "Emission";
+
+  Material() = default;
+  explicit Material(glm::vec4 color) : color(color) {}
+
+  const glm::vec4& Color() const { return color; }
+  void SetColor(const glm::vec4& value) { color = value; }
+  bool IsTransparent() const { return color.a < 1.0f; }
+
+  bool HasFloat(const std::string& name) const { return floats.count(name) > 0; }
+  float GetFloat(const std::string& name, float fallback = 0.0f) const;
+  void SetFloat(const std::string& name, float value) { floats[name] = value; }
+
+  bool HasColor(const std::string& name) const { return colors.count(name) > 0; }
+  glm::vec4 GetColor(const std::string& name, glm::vec4 fallback = glm::vec4(0.0f)) const;
+  void SetColor(const std::string& name, const glm::vec4& value) { colors[name] = value; }
+
+ private:
+  glm::vec4 color{1.0f};
+  std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, glm::vec4, std::less<>> colors;
+};
+
+}  // namespace tw

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tw {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+// Triangles with normals, kept on the CPU; the renderer uploads a mesh on first use.
+// Shared meshes are cached by name across scenes.
+class Mesh {
+ public:
+  Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+
+  // A unit cube centred on the origin (edges on half units), flat normals per face.
+  static std::shared_ptr<const Mesh> Cube();
+  // A cached mesh, or null when none was stored under the name.
+  static std::shared_ptr<const Mesh> Find(const std::string& name);
+  // Stores a mesh under its name (replacing one of the same name).
+  static void Store(std::shared_ptr<const Mesh> mesh);
+
+  const std::string& Name() const { return name; }
+  // Different for every mesh ever made; the renderer keys its buffers on it.
+  uint64_t Id() const { return id; }
+  const std::vector<MeshVertex>& Vertices() const { return vertices; }
+  const std::vector<uint32_t>& Indices() const { return indices; }
+
+ private:
+  std::string name;
+  uint64_t id;
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+namespace tw {
+
+// Draws a mesh with a material at its object's pose. Enabled renderers are listed for the
+// renderer, so drawing needs no walk over the scene.
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer();
+  MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
+
+  const std::shared_ptr<const Mesh>& GetMesh() const { return mesh; }
+  void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+  // This renderer's material (made on first use); shared when set with SetSharedMaterial.
+  Material& GetMaterial();
+  const std::shared_ptr<Material>& SharedMaterial() const { return material; }
+  void SetSharedMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
+
+  // Enabled renderers on active objects, in the order they were enabled.
+  static const std::vector<MeshRenderer*>& Visible();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<Material> material;
+};
+
+}  // namespace tw
