@@ -136,7 +136,10 @@ TEST_F(SdlEventsTest, CloseAndFocusLoss) {
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   sdl->HandleEvent(focus, input);
-  // Keys let go while another window had them must not stay held.
+  // Keys let go while another window had them must not stay held: the press still counts as
+  // a tap in this frame, but the key is up from the next one on.
+  EXPECT_TRUE(input.GetKeyUp(Key::Left));
+  input.BeginFrame();
   EXPECT_FALSE(input.GetKey(Key::Left));
   EXPECT_FALSE(sdl->QuitRequested());
   SDL_Event quit{};
