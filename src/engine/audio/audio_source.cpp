@@ -127,7 +127,8 @@ void AudioSource::Update() {
   if (!playing || paused || !clip) return;
   position += Engine::I().GetTime().UnscaledDeltaTime() * pitch;
   const double length = clip->Length();
-  if (position < length) return;
+  // Within half a sample of the end counts as the end (frame times add up inexactly).
+  if (position + 0.5 / clip->SampleRate() < length) return;
   if (loop && length > 0) {
     position = std::fmod(position, length);
   } else {
