@@ -6,9 +6,9 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_fader.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_tweens.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
@@ -112,6 +112,22 @@ TEST_F(AudioSourceTest, VolumeAndPitchStayInRange) {
   EXPECT_EQ(voice->GetPitch(), 1.0f);
 }
 
+TEST_F(AudioSourceTest, VolumeAndPitchTweensReachTheirEndAndDieWithTheVoice) {
+  voice->SetVolume(0.0f);
+  Tweens::Fade(*voice, 0.8f, 1.0);
+  Tweens::Pitch(*voice, 0.5f, 0.5);
+  Frames(30);
+  EXPECT_FLOAT_EQ(voice->GetPitch(), 0.5f);
+  EXPECT_GT(voice->GetVolume(), 0.5f);  // eased out: well past half way
+  Frames(30);
+  EXPECT_FLOAT_EQ(voice->GetVolume(), 0.8f);
+
+  auto fade = Tweens::Fade(*voice, 0.0f, 1.0);
+  voice->Object().Destroy();
+  Frames(2);
+  EXPECT_FALSE(fade.IsActive());
+}
+
 TEST(AudioMixerGroupTest, EffectiveVolumeMultipliesUpTheTreeAndMuteSilences) {
   auto master = AudioMixerGroup::Create("Master");
   auto music = AudioMixerGroup::Create("BGM", master);
@@ -120,64 +136,6 @@ TEST(AudioMixerGroupTest, EffectiveVolumeMultipliesUpTheTreeAndMuteSilences) {
   EXPECT_FLOAT_EQ(music->EffectiveVolume(), 0.25f);
   master->SetMuted(true);
   EXPECT_EQ(music->EffectiveVolume(), 0.0f);
-}
-
-class AudioFaderTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    fader = &SceneObject::Create("fader").AddComponent<AudioFader>();
-  }
-  AudioFade FadeValue(float end, double seconds, std::function<void()> done = {}) {
-    return fader->Fade([this] { return value; }, [this](float v) { value = v; }, end, seconds,
-                       std::move(done));
-  }
-  AudioFader* fader = nullptr;
-  float value = 0.0f;
-};
-
-TEST_F(AudioFaderTest, ReachesTheEndAfterItsDurationEasedOut) {
-  int completed = 0;
-  FadeValue(1.0f, 1.0, [&] { ++completed; });
-  Frames(30);
-  // Out-quad: three quarters of the way at half time.
-  EXPECT_NEAR(value, 0.75f, 1e-4);
-  Frames(29);
-  EXPECT_LT(value, 1.0f);
-  EXPECT_EQ(completed, 0);
-  Frames(1);
-  EXPECT_EQ(value, 1.0f);
-  EXPECT_EQ(completed, 1);
-  EXPECT_EQ(fader->ActiveCount(), 0);
-}
-
-TEST_F(AudioFaderTest, CompleteJumpsToTheEndWithTheCallbackKillDropsIt) {
-  int completed = 0;
-  auto a = FadeValue(1.0f, 1.0, [&] { ++completed; });
-  Frames(3);
-  a.Complete();
-  EXPECT_EQ(value, 1.0f);
-  EXPECT_EQ(completed, 1);
-  a.Complete();
-  EXPECT_EQ(completed, 1);
-
-  auto b = FadeValue(0.0f, 1.0, [&] { ++completed; });
-  Frames(3);
-  const float held = value;
-  b.Kill();
-  Frames(100);
-  EXPECT_EQ(value, held);
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(b.IsActive());
-}
-
-TEST_F(AudioFaderTest, RemovingTheObjectEndsItsFadesWithoutCallbacks) {
-  int completed = 0;
-  auto f = FadeValue(1.0f, 1.0, [&] { ++completed; });
-  fader->Object().Destroy();
-  Frames(100);
-  EXPECT_FALSE(f.IsActive());
-  EXPECT_EQ(completed, 0);
 }
 
 TEST(AudioClipTest, LoadsAWavFileAndNamesABrokenOneInTheLog) {

@@ -5,6 +5,7 @@
 #include "common/kit/prefs_manager.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_tweens.h"
 #include "engine/core/log.h"
 
 namespace tw {
@@ -14,7 +15,6 @@ BGMManager::BGMManager(BGMClipDatabase clipDatabase, std::shared_ptr<AudioMixerG
     : mixer(std::move(mixer)), playOnAwake(playOnAwake), clipDatabase(std::move(clipDatabase)) {}
 
 void BGMManager::OnAwake() {
-  fader = &Object().AddComponent<AudioFader>();
   audioSource = &Object().AddComponent<AudioSource>();
   audioSource->SetOutput(mixer);
   audioSource->SetLoop(true);
@@ -29,15 +29,8 @@ void BGMManager::OnAwake() {
 }
 
 void BGMManager::CompleteFade() {
-  tweener.Complete();
+  if (tweener.IsActive()) tweener.Complete();
   tweener = {};
-}
-
-AudioFade BGMManager::FadeVolume(float end, float duration, std::function<void()> onComplete) {
-  AudioSource* voice = audioSource;
-  return fader->Fade([voice] { return voice->GetVolume(); },
-                     [voice](float v) { voice->SetVolume(v); }, end, duration,
-                     std::move(onComplete));
 }
 
 void BGMManager::Play(BGMClipName clipName, float fadeInDuration) {
@@ -56,26 +49,28 @@ void BGMManager::Play(BGMClipName clipName, float fadeInDuration) {
   audioSource->SetClip(data->clip);
   audioSource->SetVolume(0.0f);
   audioSource->Play();
-  tweener = FadeVolume(data->defaultVolume, fadeInDuration);
+  tweener = Tweens::Fade(*audioSource, data->defaultVolume, fadeInDuration).SetLink(*this);
 }
 
 void BGMManager::Stop(float fadeOutDuration) {
   if (!audioSource) return;
   CompleteFade();
   AudioSource* voice = audioSource;
-  tweener = FadeVolume(0.0f, fadeOutDuration, [voice] { voice->Stop(); });
+  tweener = Tweens::Fade(*audioSource, 0.0f, fadeOutDuration).SetLink(*this).OnComplete([voice] {
+    voice->Stop();
+  });
 }
 
 void BGMManager::FadeOut(float duration) {
   if (!audioSource) return;
   CompleteFade();
-  tweener = FadeVolume(0.0f, duration);
+  tweener = Tweens::Fade(*audioSource, 0.0f, duration);
 }
 
 void BGMManager::FadeIn(float duration) {
   if (!audioSource || !currentClipData) return;
   CompleteFade();
-  tweener = FadeVolume(currentClipData->defaultVolume, duration);
+  tweener = Tweens::Fade(*audioSource, currentClipData->defaultVolume, duration);
 }
 
 void BGMManager::Pause() {
@@ -96,9 +91,7 @@ void BGMManager::FadePitch(float endValue, float duration) {
     audioSource->SetPitch(endValue);
     return;
   }
-  AudioSource* voice = audioSource;
-  fader->Fade([voice] { return voice->GetPitch(); }, [voice](float p) { voice->SetPitch(p); },
-              endValue, duration);
+  Tweens::Pitch(*audioSource, endValue, duration);
 }
 
 bool BGMManager::IsPlaying() const {

@@ -6,7 +6,7 @@
 #include "common/services/audio/bgm_clip_database.h"
 #include "common/services/audio/clip_database_setter.h"
 #include "common/services/singleton_manager_base.h"
-#include "engine/audio/audio_fader.h"
+#include "engine/tween/tween.h"
 
 namespace tw {
 
@@ -46,21 +46,21 @@ class BGMManager : public SingletonManagerBase<BGMManager>,
   AudioSource* Voice() const { return audioSource; }
   const std::optional<BGMClipData>& CurrentClipData() const { return currentClipData; }
   const BGMClipDatabase& ClipDatabase() const { return clipDatabase; }
+  // The volume fade in progress, if any.
+  const TweenHandle& Tweener() const { return tweener; }
 
  protected:
   void OnAwake() override;
 
  private:
   void CompleteFade();
-  AudioFade FadeVolume(float end, float duration, std::function<void()> onComplete = {});
 
   std::shared_ptr<AudioMixerGroup> mixer;
   bool playOnAwake;
   BGMClipDatabase clipDatabase;
   AudioSource* audioSource = nullptr;
-  AudioFader* fader = nullptr;
   std::optional<BGMClipData> currentClipData;
-  AudioFade tweener;
+  TweenHandle tweener;  // the volume fade in progress
 };
 
 }  // namespace tw
