@@ -1,0 +1,63 @@
+#include "game/turn/undo_event_handler.h"
+
+#include "game/flow/game_state_handler.h"
+#include "game/turn/input_controller.h"
+#include "game/turn/undo_manager.h"
+
+namespace tw {
+
+namespace {
+
+Subject<Unit>& UndoPerformedSubject() {
+  static Subject<Unit> subject;
+  return subject;
+}
+
+}  // namespace
+
+Observable<Unit> UndoEventHandler::UndoPerformedObservable() {
+  return UndoPerformedSubject().AsObservable();
+}
+
+void UndoEventHandler::Awake() {
+  GameStateHandler::OnInitializeEvent()
+      .Subscribe([this] {
+        pendingUndos = 0;
+        UndoManager::ClearRecords();
+      })
+      .AddTo(*this);
+  InputController::UndoObservable().Subscribe([this] { OnUndoInput(); }).AddTo(*this);
+  UndoManager::StepClosedObservable().Subscribe([this] { OnStepClosed(); }).AddTo(*this);
+}
+
+void UndoEventHandler::OnUndoInput() {
+  if (!GameStateHandler::IsPlayingOrGameOver()) return;
+  if (UndoManager::IsRecording()) {
+    ++pendingUndos;
+    return;
+  }
+  PerformUndo();
+}
+
+void UndoEventHandler::OnStepClosed() {
+  while (pendingUndos > 0) {
+    // The closed turn may have reached the goal: held undos are dropped then.
+    if (!GameStateHandler::IsPlayingOrGameOver()) {
+      pendingUndos = 0;
+      return;
+    }
+    // Something started recording again; the rest waits for that step.
+    if (UndoManager::IsRecording()) return;
+    --pendingUndos;
+    PerformUndo();
+  }
+}
+
+void UndoEventHandler::PerformUndo() {
+  UndoManager::Undo();
+  // AUDIO HOOK: SEManager::I().Play(SEClipName::UNDO, std::nullopt, 128) and
+  // VibrationController::Vibrate(VibStrength::Weakest) go here once those services exist.
+  UndoPerformedSubject().OnNext();
+}
+
+}  // namespace tw
