@@ -64,6 +64,7 @@ void Engine::Frame(double realDelta) {
   tweens->Update(time.DeltaTime(), time.UnscaledDeltaTime());
   // 8. Objects destroyed this frame leave; what was bound to them ends.
   world->FlushDestroyed();
+  tweens->KillDeadLinks();
   routines->Collect();
   // 9. Render.
   if (renderer) renderer->Render();
