@@ -58,7 +58,8 @@ bool UndoManager::Undo() {
   History& h = H();
   if (!AnyRecord() || IsRecording() || h.undoing) return false;
   h.undoing = true;
-  Engine::I().GetTweens().KillAll(true);
+  // Endless tweens (ambient loops) have no end and keep playing.
+  Engine::I().GetTweens().CompleteAll();
   Step step = std::move(h.undoRecords.back());
   h.undoRecords.pop_back();
   while (!step.empty()) {

@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
 #include "game/turn/undo_manager.h"
 #include "support/engine_fixture.h"
 
@@ -145,6 +148,33 @@ TEST_F(UndoManagerTest, ClearRecordsDropsHistoryAndOpenStepWithTwoSignals) {
   EXPECT_EQ(UndoManager::StepCount(), 0);
   EXPECT_FALSE(UndoManager::Undo());
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UndoManagerTest, RunningTweensJumpToTheirEndWithoutCallbacksBeforeTheRecordsRun) {
+  float slide = 0.0f;
+  float glow = 0.0f;
+  bool slideCallback = false;
+  TweenHandle slideTween =
+      Tweens::To([&] { return slide; }, [&](float v) { slide = v; }, 4.0f, 1.0).OnComplete([&] {
+        slideCallback = true;
+      });
+  Tweens::To([&] { return glow; }, [&](float v) { glow = v; }, 1.0f, 0.5).SetLoops(-1);
+  float seenByRecord = -1.0f;
+  UndoManager::AddRecord([&] { seenByRecord = slide; });
+  UndoManager::CompleteStep();
+  Frames(6);
+  ASSERT_GT(slide, 0.0f);
+  ASSERT_LT(slide, 4.0f);
+
+  ASSERT_TRUE(UndoManager::Undo());
+  EXPECT_FLOAT_EQ(seenByRecord, 4.0f);
+  EXPECT_FALSE(slideTween.IsActive());
+  EXPECT_FALSE(slideCallback);
+  // An endless loop has no end: it keeps playing.
+  const float glowAfterUndo = glow;
+  Frames(3);
+  EXPECT_NE(glow, glowAfterUndo);
+  EXPECT_EQ(engine().GetTweens().ActiveCount(), 1);
 }
 
 }  // namespace
