@@ -1,0 +1,62 @@
+#include "game/blocks/stage_block_controller.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tweens.h"
+
+namespace tw {
+
+void StageBlockController::Awake() {
+  meshRenderers = CollectRenderers();
+}
+
+std::vector<Ref<RendererSwitch>> StageBlockController::CollectRenderers() {
+  std::vector<Ref<RendererSwitch>> renderers;
+  for (RendererSwitch* r : Object().GetComponentsInChildren<RendererSwitch>(true)) {
+    renderers.emplace_back(r);
+  }
+  return renderers;
+}
+
+void StageBlockController::SetRendererEnable(bool isEnable) {
+  for (auto& r : meshRenderers) {
+    if (RendererSwitch* s = r.Get()) s->SetOn(isEnable);
+  }
+}
+
+void StageBlockController::Initialize(GridPos) {
+  // A pooled block may come back mid-rise from a stage that was left early; its relative
+  // move would otherwise carry on from the new cell.
+  showHideTween.Kill();
+  SetRendererEnable(false);
+}
+
+void StageBlockController::Show(float delay, std::function<void()> onComplete) {
+  showHideTween.Kill();
+  Transform& t = GetTransform();
+  glm::vec3 p = t.Position();
+  p.y -= MOVE_DIST;
+  t.SetPosition(p);
+
+  Sequence sequence = Sequence::Create();
+  sequence.AppendInterval(delay)
+      .AppendCallback([this] { SetRendererEnable(true); })
+      .Append(Tweens::MoveY(t, MOVE_DIST, SHOW_DURATION).SetRelative().SetEase(Ease::OutBack));
+  showHideTween = sequence.Handle();
+  showHideTween.SetLink(*this);
+  if (onComplete) showHideTween.OnComplete(std::move(onComplete));
+}
+
+void StageBlockController::Hide(float delay) {
+  showHideTween.Kill();
+  // Parts attached since the block was made are switched off too.
+  if (GetTransform().ChildCount() >= 2) meshRenderers = CollectRenderers();
+  showHideTween = Tweens::MoveY(GetTransform(), -MOVE_DIST, HIDE_DURATION)
+                      .SetRelative()
+                      .SetEase(Ease::InQuad)
+                      .SetDelay(delay)
+                      .SetLink(*this)
+                      .OnComplete([this] { SetRendererEnable(false); });
+}
+
+}  // namespace tw

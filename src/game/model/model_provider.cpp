@@ -1,0 +1,71 @@
+#include "game/model/model_provider.h"
+
+#include <optional>
+
+#include "game/blocks/i_fusionable.h"
+#include "game/model/fusion_model.h"
+#include "game/model/gravity_model.h"
+#include "game/model/player_model.h"
+#include "game/model/rotate_model.h"
+#include "game/model/stage_model.h"
+
+namespace tw {
+
+namespace {
+
+struct Models {
+  std::optional<StageData> cachedStageData;
+  std::unique_ptr<::tw::StageModel> stage;
+  std::unique_ptr<::tw::PlayerModel> player;
+  std::unique_ptr<::tw::RotateModel> rotate;
+  std::unique_ptr<::tw::GravityModel> gravity;
+  std::unique_ptr<::tw::FusionModel> fusion;
+};
+
+Models& Current() {
+  static Models models;
+  return models;
+}
+
+}  // namespace
+
+void ModelProvider::Setup(const StageData& stageData, BlockGrid blocks,
+                          BlockBaseController& player) {
+  // Built aside and swapped in at once, so no rule ever sees models of two stages.
+  Models next;
+  next.cachedStageData = stageData;
+  next.stage = std::make_unique<::tw::StageModel>(blocks);
+  next.player = std::make_unique<::tw::PlayerModel>(*next.cachedStageData, player);
+  next.rotate = std::make_unique<::tw::RotateModel>();
+  next.gravity = std::make_unique<::tw::GravityModel>();
+  next.fusion =
+      std::make_unique<::tw::FusionModel>(blocks, player.Object().GetComponent<IFusionable>());
+  std::swap(Current(), next);
+}
+
+void ModelProvider::Clear() {
+  Models empty;
+  std::swap(Current(), empty);
+}
+
+const StageData* ModelProvider::CachedStageData() {
+  auto& data = Current().cachedStageData;
+  return data ? &*data : nullptr;
+}
+::tw::StageModel* ModelProvider::StageModel() {
+  return Current().stage.get();
+}
+::tw::PlayerModel* ModelProvider::PlayerModel() {
+  return Current().player.get();
+}
+::tw::RotateModel* ModelProvider::RotateModel() {
+  return Current().rotate.get();
+}
+::tw::GravityModel* ModelProvider::GravityModel() {
+  return Current().gravity.get();
+}
+::tw::FusionModel* ModelProvider::FusionModel() {
+  return Current().fusion.get();
+}
+
+}  // namespace tw

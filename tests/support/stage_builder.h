@@ -1,0 +1,259 @@
+#pragma once
+
+// Builds a running stage for rule tests from a few lines of text per layer, the way the
+// game does: every block is a component on a headless scene object, the grid holds weak
+// references to them, and ModelProvider::Setup makes the models.
+//
+//   StageBuilder(8, 6, 8)
+//       .Fill(1, '#')                 // a solid floor at height 1
+//       .Layer(2, "...P#\n"           // rows are z = 0, 1, ...; columns are x = 0, 1, ...
+//                 "....F")
+//       .Build();
+//
+// Cell characters: '.' or ' ' empty, '#' solid block, 'o' block that does not collide,
+// 'F' fusion block, 'C' cutter (give it its cells with CutterAt(...)->SetTargets), 'P' the
+// player's spawn (the player cube itself is not in the grid).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene_object.h"
+#include "game/blocks/block_base_controller.h"
+#include "game/blocks/cutter_target_pos_pair.h"
+#include "game/blocks/i_custom_action_block.h"
+#include "game/blocks/i_fusionable.h"
+#include "game/blocks/i_killable_block.h"
+#include "game/model/block_grid.h"
+#include "game/model/fusion_model.h"
+#include "game/model/model_provider.h"
+#include "game/model/player_model.h"
+#include "game/model/rotate_model.h"
+#include "game/model/stage_model.h"
+#include "game/stage_data/stage_data.h"
+#include "support/engine_fixture.h"
+
+// Readable failure messages for positions.
+namespace glm {
+inline void PrintTo(const ivec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+inline void PrintTo(const vec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+}  // namespace glm
+
+namespace tw {
+inline void PrintTo(const BodyPos& p, std::ostream* os) {
+  glm::PrintTo(p.OriginalPlayerPos, os);
+  *os << " + ";
+  if (p.FusionedPlayerPos) {
+    glm::PrintTo(*p.FusionedPlayerPos, os);
+  } else {
+    *os << "none";
+  }
+}
+}  // namespace tw
+
+namespace tw::test {
+
+// A cell block with nothing but its flags.
+class TestBlock : public BlockBaseController {
+ public:
+  void Initialize(GridPos pos) override {
+    initializedAt = pos;
+    ++initializeCount;
+  }
+  void Show(float, std::function<void()> onComplete) override {
+    if (onComplete) onComplete();
+  }
+  void Hide(float) override {}
+
+  GridPos initializedAt{0};
+  int initializeCount = 0;
+};
+
+// A cube of the player body: the player cube or the fusion block.
+class TestBodyBlock : public TestBlock, public IFusionable, public IKillableBlock {
+ public:
+  bool CanFusion() const override { return !isFusioned; }
+  void Fusion(GridPos direction) override {
+    if (isFusioned) return;
+    isFusioned = true;
+    edgeDirection = direction;
+  }
+  void UnFusion() override { isFusioned = false; }
+  void Kill() override { ++killCount; }
+  void UnKill() override { ++unKillCount; }
+
+  bool isFusioned = false;
+  GridPos edgeDirection{0};
+  int killCount = 0;
+  int unKillCount = 0;
+};
+
+// A cutter that watches the cells it is given and does nothing when asked to act.
+class TestCutterBlock : public TestBlock, public ICustomActionBlock, public ICutterBlock {
+ public:
+  void SetTargets(GridPos first, GridPos second) { targets = {first, second}; }
+  const CutterTargetPosPair& TargetPosPair() const override { return targets; }
+  Routine CheckAction(CustomActionTiming, GridPos) override { co_return; }
+
+ private:
+  CutterTargetPosPair targets{GridPos(-1), GridPos(-1)};
+};
+
+// What the test stage is made of.
+struct TestStage {
+  TestBodyBlock* player = nullptr;
+  BlockGrid grid;
+  std::map<std::pair<int, std::pair<int, int>>, BlockBaseController*> byCell;
+  SceneObject* root = nullptr;
+
+  BlockBaseController* At(GridPos p) const {
+    auto it = byCell.find({p.y, {p.z, p.x}});
+    return it == byCell.end() ? nullptr : it->second;
+  }
+  template <class T>
+  T* As(GridPos p) const {
+    return dynamic_cast<T*>(At(p));
+  }
+  TestCutterBlock* CutterAt(GridPos p) const { return As<TestCutterBlock>(p); }
+  TestBodyBlock* FusionBlockAt(GridPos p) const { return As<TestBodyBlock>(p); }
+
+  // Joins the stage's fusion block to the player body where it stands, as a fusion does.
+  void Fuse() const { ModelProvider::FusionModel()->Fusion(); }
+};
+
+class StageBuilder {
+ public:
+  // Size of the (expanded) grid along x, y, z.
+  StageBuilder(int sizeX, int sizeY, int sizeZ) : size(sizeX, sizeY, sizeZ) {}
+
+  // One horizontal layer: line i is z = i, character j is x = j.
+  StageBuilder& Layer(int y, std::string_view picture) {
+    int z = 0;
+    int x = 0;
+    for (char c : picture) {
+      if (c == '\n') {
+        ++z;
+        x = 0;
+        continue;
+      }
+      Cell({x, y, z}, c);
+      ++x;
+    }
+    return *this;
+  }
+  // Every cell of a layer.
+  StageBuilder& Fill(int y, char kind) {
+    for (int z = 0; z < size.z; ++z) {
+      for (int x = 0; x < size.x; ++x) Cell({x, y, z}, kind);
+    }
+    return *this;
+  }
+  StageBuilder& Cell(GridPos p, char kind) {
+    if (kind == 'P') {
+      spawn = p;
+      kind = '.';
+    }
+    cells[Key(p)] = {p, kind, {}};
+    return *this;
+  }
+  // A block of the test's own kind: `make` adds it to the object it is given.
+  StageBuilder& Custom(GridPos p, std::function<BlockBaseController&(SceneObject&)> make) {
+    cells[Key(p)] = {p, '*', std::move(make)};
+    return *this;
+  }
+  StageBuilder& Spawn(GridPos p) {
+    spawn = p;
+    return *this;
+  }
+
+  // Creates the objects, initialises each block with its cell and sets up the models.
+  TestStage Build() const {
+    TestStage stage;
+    stage.grid = BlockGrid(size);
+    stage.root = &SceneObject::Create("Stage");
+    for (const auto& [key, cell] : cells) {
+      BlockBaseController* block =
+          cell.make ? &cell.make(SceneObject::Create("Custom", &stage.root->GetTransform()))
+                    : MakeBlock(cell.kind, *stage.root);
+      if (!block) continue;
+      block->GetTransform().SetPosition(glm::vec3(cell.pos));
+      block->Initialize(cell.pos);
+      stage.grid.Set(cell.pos, block);
+      stage.byCell[key] = block;
+    }
+    SceneObject& playerObject = SceneObject::Create("Player", &stage.root->GetTransform());
+    stage.player = &playerObject.AddComponent<TestBodyBlock>();
+    stage.player->SetBlockData({true, false});
+    stage.player->GetTransform().SetPosition(glm::vec3(spawn));
+    StageData data;
+    data.SpawnPos = spawn;
+    ModelProvider::Setup(data, stage.grid, *stage.player);
+    return stage;
+  }
+
+ private:
+  struct CellEntry {
+    GridPos pos;
+    char kind;
+    std::function<BlockBaseController&(SceneObject&)> make;
+  };
+  using CellKey = std::pair<int, std::pair<int, int>>;
+  static CellKey Key(GridPos p) { return {p.y, {p.z, p.x}}; }
+
+  static BlockBaseController* MakeBlock(char kind, SceneObject& root) {
+    auto& object = SceneObject::Create(std::string(1, kind), &root.GetTransform());
+    BlockBaseController* block = nullptr;
+    switch (kind) {
+      case '#':
+        block = &object.AddComponent<TestBlock>();
+        block->SetBlockData({true, false});
+        break;
+      case 'o':
+        block = &object.AddComponent<TestBlock>();
+        block->SetBlockData({false, false});
+        break;
+      case 'F':
+        block = &object.AddComponent<TestBodyBlock>();
+        block->SetBlockData({true, false});
+        break;
+      case 'C':
+        block = &object.AddComponent<TestCutterBlock>();
+        block->SetBlockData({true, false});
+        break;
+      default:
+        object.Destroy();
+        return nullptr;
+    }
+    return block;
+  }
+
+  GridPos size;
+  GridPos spawn{0};
+  std::map<CellKey, CellEntry> cells;
+};
+
+// A fresh engine and no models before and after each test.
+class RulesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ModelProvider::Clear();
+  }
+  void TearDown() override {
+    ModelProvider::Clear();
+    EngineTest::TearDown();
+  }
+};
+
+}  // namespace tw::test
