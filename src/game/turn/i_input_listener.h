@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glm/vec3.hpp>
+#include "game/stage_data/grid_pos.h"
 
 namespace tw {
 
@@ -8,8 +8,8 @@ namespace tw {
 class IInputListener {
  public:
   virtual ~IInputListener() = default;
-  // The direction whose input is held now, or (0, 0, 0) when none is.
-  virtual glm::ivec3 GetMoveInput() = 0;
+  // The direction whose input is held now, or Direction::Neutral when none is.
+  virtual GridPos GetMoveInput() = 0;
   // Whether the undo input is held now.
   virtual bool GetUndoInput() = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "game/model/direction.h"
 #include "game/turn/i_input_listener.h"
 
 namespace tw {
@@ -15,9 +16,9 @@ namespace {
 // take 19 frames instead of 18, depending on rounding.
 constexpr double WAIT_EPSILON = 1e-4;
 
-ObservableProperty<glm::ivec3>& CurrentDirectionProperty() {
-  static ObservableProperty<glm::ivec3> property(glm::ivec3(0),
-                                                 ObservableProperty<glm::ivec3>::Notify::Every);
+ObservableProperty<GridPos>& CurrentDirectionProperty() {
+  static ObservableProperty<GridPos> property(Direction::Neutral,
+                                              ObservableProperty<GridPos>::Notify::Every);
   return property;
 }
 
@@ -28,13 +29,13 @@ Subject<Unit>& UndoSubject() {
 
 }  // namespace
 
-Observable<glm::ivec3> InputController::CurrentDirection() {
-  return Observable<glm::ivec3>([](Observable<glm::ivec3>::Handler handler) {
+Observable<GridPos> InputController::CurrentDirection() {
+  return Observable<GridPos>([](Observable<GridPos>::Handler handler) {
     return CurrentDirectionProperty().SubscribeChanges(std::move(handler));
   });
 }
 
-glm::ivec3 InputController::CurrentDirectionValue() {
+GridPos InputController::CurrentDirectionValue() {
   return CurrentDirectionProperty().Value();
 }
 
@@ -42,7 +43,7 @@ Observable<Unit> InputController::UndoObservable() {
   return UndoSubject().AsObservable();
 }
 
-void InputController::OnDebugMove(glm::ivec3 direction) {
+void InputController::OnDebugMove(GridPos direction) {
   CurrentDirectionProperty().Set(direction);
 }
 
@@ -64,8 +65,8 @@ void InputController::Update() {
 
   // Both are asked every frame, undo first.
   const bool undo = listener->GetUndoInput();
-  const glm::ivec3 move = listener->GetMoveInput();
-  const bool hasMove = move != glm::ivec3(0);
+  const GridPos move = listener->GetMoveInput();
+  const bool hasMove = move != Direction::Neutral;
 
   if (waitTime > WAIT_EPSILON) {
     if (hasMove || undo) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/reactive/subject.h"
 #include "engine/scene/component.h"
+#include "game/stage_data/grid_pos.h"
 
 namespace tw {
 
@@ -19,13 +18,13 @@ class InputController : public Component {
 
   // Every move input set from now on, also a repeat of the same direction. A new subscriber
   // does not get the last value: it may be left over from an earlier scene.
-  static Observable<glm::ivec3> CurrentDirection();
-  // The last move input set; starts at (0, 0, 0).
-  static glm::ivec3 CurrentDirectionValue();
+  static Observable<GridPos> CurrentDirection();
+  // The last move input set; starts at Direction::Neutral.
+  static GridPos CurrentDirectionValue();
   // One signal per undo input.
   static Observable<Unit> UndoObservable();
   // Sets a move input directly, bypassing listener and rhythm (solution playback).
-  static void OnDebugMove(glm::ivec3 direction);
+  static void OnDebugMove(GridPos direction);
 
   // Time left before the next event may be emitted, and the wait the last emission started.
   double WaitTime() const { return waitTime; }

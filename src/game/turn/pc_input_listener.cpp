@@ -5,22 +5,23 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "game/model/direction.h"
 
 namespace tw {
 
-glm::ivec3 PCInputListener::GetMoveInput() {
+GridPos PCInputListener::GetMoveInput() {
   // Tested in this order; the first held key wins.
-  static const std::array<std::pair<Key, glm::ivec3>, 4> MOVE_KEYS{{
-      {Key::Right, {1, 0, 0}},
-      {Key::Left, {-1, 0, 0}},
-      {Key::Up, {0, 0, 1}},
-      {Key::Down, {0, 0, -1}},
+  static const std::array<std::pair<Key, GridPos>, 4> MOVE_KEYS{{
+      {Key::Right, Direction::XPlus},
+      {Key::Left, Direction::XMinus},
+      {Key::Up, Direction::ZPlus},
+      {Key::Down, Direction::ZMinus},
   }};
   const Input& input = Engine::I().GetInput();
   for (const auto& [key, direction] : MOVE_KEYS) {
     if (input.GetKey(key)) return direction;
   }
-  return glm::ivec3(0);
+  return Direction::Neutral;
 }
 
 bool PCInputListener::GetUndoInput() {

@@ -8,7 +8,7 @@ namespace tw {
 // Keyboard input: arrow keys move; Delete, Backspace or Z undo.
 class PCInputListener : public Component, public IInputListener {
  public:
-  glm::ivec3 GetMoveInput() override;
+  GridPos GetMoveInput() override;
   bool GetUndoInput() override;
 };
 

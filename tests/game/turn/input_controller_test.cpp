@@ -1,11 +1,10 @@
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
+#include "game/model/direction.h"
 #include "game/turn/input_controller.h"
 #include "game/turn/pc_input_listener.h"
 #include "support/engine_fixture.h"
@@ -13,11 +12,11 @@
 namespace tw {
 namespace {
 
-constexpr glm::ivec3 X_PLUS{1, 0, 0};
-constexpr glm::ivec3 X_MINUS{-1, 0, 0};
-constexpr glm::ivec3 Z_PLUS{0, 0, 1};
-constexpr glm::ivec3 Z_MINUS{0, 0, -1};
-constexpr glm::ivec3 NEUTRAL{0, 0, 0};
+constexpr GridPos X_PLUS = Direction::XPlus;
+constexpr GridPos X_MINUS = Direction::XMinus;
+constexpr GridPos Z_PLUS = Direction::ZPlus;
+constexpr GridPos Z_MINUS = Direction::ZMinus;
+constexpr GridPos NEUTRAL = Direction::Neutral;
 
 // A keyboard-driven controller that notes the frame of every move and undo it emits.
 class InputControllerTest : public test::EngineTest {
@@ -25,13 +24,13 @@ class InputControllerTest : public test::EngineTest {
   struct Emission {
     int frame;
     bool undo;
-    glm::ivec3 direction;
+    GridPos direction;
   };
 
   void SetUp() override {
     EngineTest::SetUp();
     InputController::OnDebugMove(NEUTRAL);
-    moves = InputController::CurrentDirection().Subscribe([this](const glm::ivec3& d) {
+    moves = InputController::CurrentDirection().Subscribe([this](const GridPos& d) {
       emissions.push_back({frame, false, d});
     });
     undos = InputController::UndoObservable().Subscribe([this] {
@@ -172,7 +171,7 @@ TEST_F(InputControllerTest, WithoutListenerNothingIsEmittedAndTheSceneIsNamed) {
 TEST_F(InputControllerTest, KeyboardMoveKeysInPriorityOrder) {
   struct Case {
     std::vector<Key> held;
-    glm::ivec3 expected;
+    GridPos expected;
   };
   const std::vector<Case> cases = {
       {{}, NEUTRAL},
