@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/services/localization/localize_manager.h"
+#include "engine/scene/component.h"
+
+namespace tw {
+
+// Whatever shows a picture (the UI's image implements it). Pictures are named by their
+// asset name; the image loads them through the asset cache.
+class ISpriteTarget {
+ public:
+  virtual ~ISpriteTarget() = default;
+  virtual void SetSprite(const std::string& sprite) = 0;
+};
+
+struct LocalizedImageData {
+  LocalizeManager::Language language = LocalizeManager::Language::Ja;
+  std::string sprite;
+};
+
+// Keeps the picture of its object in the current language. It writes to the first
+// ISpriteTarget component of its object unless given another target.
+class ImageLocalizer : public Component {
+ public:
+  std::vector<LocalizedImageData> dataList;
+
+  void SetTarget(ISpriteTarget* target) { explicitTarget = target; }
+  // Shows the first entry of `language`; without one the picture stays as it is.
+  void LocalizeImage(LocalizeManager::Language language);
+
+ protected:
+  void Start() override;
+
+ private:
+  ISpriteTarget* Target() const;
+  ISpriteTarget* explicitTarget = nullptr;
+};
+
+}  // namespace tw

@@ -1,0 +1,25 @@
+#include "common/services/localization/text_localizer.h"
+
+#include <algorithm>
+
+namespace tw {
+
+ITextTarget* TextLocalizer::Target() const {
+  return explicitTarget ? explicitTarget : GetComponent<ITextTarget>();
+}
+
+void TextLocalizer::LocalizeText(LocalizeManager::Language language) {
+  auto entry = std::find_if(dataList.begin(), dataList.end(),
+                            [&](const LocalizedTextData& d) { return d.language == language; });
+  if (entry == dataList.end()) return;
+  if (ITextTarget* target = Target()) target->SetText(entry->text);
+}
+
+void TextLocalizer::Start() {
+  // Subscribe delivers the current value first: that is the initial localisation.
+  LocalizeManager::CurrentLanguage()
+      .Subscribe([this](const LocalizeManager::Language& language) { LocalizeText(language); })
+      .AddTo(*this);
+}
+
+}  // namespace tw

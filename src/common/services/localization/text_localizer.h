@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/services/localization/localize_manager.h"
+#include "engine/scene/component.h"
+
+namespace tw {
+
+// Whatever shows a text (the UI's styled text implements it).
+class ITextTarget {
+ public:
+  virtual ~ITextTarget() = default;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+struct LocalizedTextData {
+  LocalizeManager::Language language = LocalizeManager::Language::Ja;
+  std::string text;
+};
+
+// Keeps the text of its object in the current language. It writes to the first ITextTarget
+// component of its object unless given another target.
+class TextLocalizer : public Component {
+ public:
+  std::vector<LocalizedTextData> dataList;
+
+  void SetTarget(ITextTarget* target) { explicitTarget = target; }
+  // Shows the first entry of `language`; without one the text stays as it is.
+  void LocalizeText(LocalizeManager::Language language);
+
+ protected:
+  void Start() override;
+
+ private:
+  ITextTarget* Target() const;
+  ITextTarget* explicitTarget = nullptr;
+};
+
+}  // namespace tw

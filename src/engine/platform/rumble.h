@@ -1,0 +1,24 @@
+#pragma once
+
+namespace tw {
+
+// Short haptic pulses: the phone's vibrator, or on desktop the first connected game
+// controller. Without a device a request does nothing.
+class Rumble {
+ public:
+  virtual ~Rumble() = default;
+  virtual void Vibrate(int milliseconds) = 0;
+};
+
+// Never vibrates (headless runs).
+class NullRumble : public Rumble {
+ public:
+  void Vibrate(int) override {}
+};
+
+// The rumble of this build (SDL's game controllers) unless one was installed.
+Rumble& PlatformRumble();
+// Installs `rumble` (not owned); null goes back to the build's own.
+void SetPlatformRumble(Rumble* rumble);
+
+}  // namespace tw
