@@ -1,5 +1,9 @@
 #include "game/turn/undo_event_handler.h"
 
+#include <optional>
+
+#include "common/services/audio/se_manager.h"
+#include "common/services/vibration/vibration_controller.h"
 #include "game/flow/game_state_handler.h"
 #include "game/turn/input_controller.h"
 #include "game/turn/undo_manager.h"
@@ -55,8 +59,9 @@ void UndoEventHandler::OnStepClosed() {
 
 void UndoEventHandler::PerformUndo() {
   UndoManager::Undo();
-  // AUDIO HOOK: SEManager::I().Play(SEClipName::UNDO, std::nullopt, 128) and
-  // VibrationController::Vibrate(VibStrength::Weakest) go here once those services exist.
+  // Feedback for every undo acted on, also with nothing left to undo.
+  if (SEManager* se = SEManager::I()) se->Play(SEClipName::UNDO, std::nullopt, 128);
+  VibrationController::Vibrate(VibrationController::VibStrength::Weakest);
   UndoPerformedSubject().OnNext();
 }
 

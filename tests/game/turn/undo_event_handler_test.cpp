@@ -2,8 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "common/audio/audio_test_clips.h"
+#include "common/services/audio/se_manager.h"
+#include "common/services/vibration/vibration_controller.h"
+#include "common/services_fixture.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/rumble.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/game_state_handler.h"
@@ -11,7 +17,6 @@
 #include "game/turn/pc_input_listener.h"
 #include "game/turn/undo_event_handler.h"
 #include "game/turn/undo_manager.h"
-#include "support/engine_fixture.h"
 
 namespace tw {
 namespace {
@@ -20,26 +25,46 @@ using GameState = GameStateHandler::GameState;
 
 class Host : public Component {};
 
-// A game scene with keyboard input and the undo handler; undo inputs are Z taps.
-class UndoEventHandlerTest : public test::EngineTest {
+class RecordingRumble : public Rumble {
+ public:
+  void Vibrate(int milliseconds) override { pulses.push_back(milliseconds); }
+  std::vector<int> pulses;
+};
+
+// A game scene with keyboard input and the undo handler; undo inputs are Z taps. Sounds
+// go to a silent output; `feedbacks` counts the undo sounds.
+class UndoEventHandlerTest : public test::ServicesTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ServicesTest::SetUp();
     GameStateHandler::ResetForTests();
     UndoManager::ClearRecords();
+    AudioDevice::I().SetEnabled(false);
+    SetPlatformRumble(&rumble);
+    VibrationController::Initialize();
+    SEClipDatabase clips;
+    clips.clipDataList.push_back({SEClipName::UNDO, test::ToneClip(0.1), 0.5f});
+    SceneObject& services = SceneObject::Create("SingletonManagerObject");
+    services.DontDestroyOnLoad();
+    SEManager& se = services.AddComponent<SEManager>(clips, nullptr, 4);
+    sounds = se.OnPlayed().Subscribe([this](const SEClipName& name) {
+      if (name == SEClipName::UNDO) ++feedbacks;
+    });
     SceneObject& scene = SceneObject::Create("game");
     scene.AddComponent<PCInputListener>();
     scene.AddComponent<InputController>();
     handler = &scene.AddComponent<UndoEventHandler>();
     host = &scene.AddComponent<Host>();
-    performed = UndoEventHandler::UndoPerformedObservable().Subscribe([this] { ++feedbacks; });
+    performed = UndoEventHandler::UndoPerformedObservable().Subscribe([this] { ++performedCount; });
   }
   void TearDown() override {
     performed.Dispose();
+    sounds.Dispose();
     Engine::Reset();
+    SetPlatformRumble(nullptr);
     GameStateHandler::ResetForTests();
     UndoManager::ClearRecords();
-    EngineTest::TearDown();
+    ServicesTest::TearDown();
   }
 
   void Reach(GameState state) {
@@ -89,8 +114,11 @@ class UndoEventHandlerTest : public test::EngineTest {
 
   UndoEventHandler* handler = nullptr;
   Host* host = nullptr;
+  RecordingRumble rumble;
   Subscription performed;
+  Subscription sounds;
   int feedbacks = 0;
+  int performedCount = 0;
   bool turnClosed = false;
   std::vector<std::string> undone;
 };
@@ -111,9 +139,14 @@ TEST_F(UndoEventHandlerTest, UndoInputIsAdmittedOnlyWhilePlayingOrGameOver) {
     ClosedStep("turn");
     undone.clear();
     feedbacks = 0;
+    performedCount = 0;
+    rumble.pulses.clear();
+    VibrationController::Initialize();
     TapUndo();
     EXPECT_EQ(undone.size(), c.admitted ? 1u : 0u);
     EXPECT_EQ(feedbacks, c.admitted ? 1 : 0);
+    EXPECT_EQ(performedCount, feedbacks);
+    EXPECT_EQ(rumble.pulses, c.admitted ? std::vector<int>{20} : std::vector<int>{});
     UndoManager::ClearRecords();
   }
 }
