@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/reactive/subject.h"
+
+namespace tw {
+
+// The undo history, process-wide. The records added between two CompleteStep calls form one
+// step; Undo reverses the newest closed step, its records newest first.
+//
+// A step is being recorded from BeginStep or its first AddRecord until CompleteStep. While
+// one is, Undo refuses: reversing an older step under a running turn would complete the
+// turn's tweens without their callbacks and leave it half done. The undo handler holds such
+// an undo and applies it when StepClosedObservable fires.
+class UndoManager {
+ public:
+  UndoManager() = delete;
+
+  // Adds a record to the step under construction, opening one when none is.
+  static void AddRecord(std::function<void()> action);
+  // Opens a step before its first record, so that undos wait for it.
+  static void BeginStep();
+  // Closes the step under construction into the history; a step without records is dropped.
+  static void CompleteStep();
+  // Reverses the newest closed step after jumping every running tween to its end (without
+  // callbacks). Returns whether a step was reversed: false with an empty history, while a
+  // step is being recorded, and from inside another undo.
+  static bool Undo();
+  // At least one closed step exists; records of the open step do not count.
+  static bool AnyRecord();
+  static bool IsRecording();
+  // Closed steps in the history.
+  static int StepCount();
+  // Drops the open step and the whole history.
+  static void ClearRecords();
+
+  // One signal after every change of the records.
+  static Observable<Unit> ChangeRecordObservable();
+  // One signal each time an open step is closed, after it has been closed.
+  static Observable<Unit> StepClosedObservable();
+
+ private:
+  static void InitRecord();
+};
+
+}  // namespace tw
