@@ -188,6 +188,7 @@ TEST_F(InputControllerTest, KeyboardMoveKeysInPriorityOrder) {
   PCInputListener& listener = SceneObject::Create("keys").AddComponent<PCInputListener>();
   for (const auto& c : cases) {
     input().ReleaseAll();
+    input().BeginFrame();  // each case is a frame of its own
     for (Key k : c.held) input().PressKey(k);
     EXPECT_EQ(listener.GetMoveInput(), c.expected) << "case with " << c.held.size() << " keys";
   }
@@ -197,11 +198,13 @@ TEST_F(InputControllerTest, KeyboardUndoKeys) {
   PCInputListener& listener = SceneObject::Create("keys").AddComponent<PCInputListener>();
   for (Key k : {Key::Delete, Key::Backspace, Key::Z}) {
     input().ReleaseAll();
+    input().BeginFrame();  // each case is a frame of its own
     input().PressKey(k);
     EXPECT_TRUE(listener.GetUndoInput());
   }
   for (Key k : {Key::R, Key::A, Key::Escape, Key::Right}) {
     input().ReleaseAll();
+    input().BeginFrame();  // each case is a frame of its own
     input().PressKey(k);
     EXPECT_FALSE(listener.GetUndoInput());
   }
