@@ -1,4 +1,5 @@
-// Cost of one engine frame with many live objects, and heap allocations per steady frame.
+// Cost of one engine frame with many live objects (components, routines, subscriptions,
+// timers and endless tweens), and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -91,6 +94,10 @@ void BuildObjects(int count) {
   for (int i = 0; i < count; ++i) {
     SceneObject& o = SceneObject::Create("spinner");
     o.AddComponent<Spinner>().publisher = i % 100 == 0;
+    // Every object also floats on an endless back-and-forth tween, as decorations do.
+    Tweens::LocalMoveY(o.GetTransform(), 0.5f, 1.0 + 0.01 * (i % 7))
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetLink(o);
   }
   // A frame timer and a per-frame stream, as the game's presentation uses.
   Engine::I().GetReactive().EveryUpdate([] {}).Forget();
