@@ -2,9 +2,8 @@
 // timers and endless tweens), and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/counting_allocator.h"
+
 
 #include "engine/core/engine.h"
 #include "engine/reactive/reactive_scheduler.h"
@@ -15,41 +14,6 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Every allocation of the process passes here, so the benchmark can count them.
-// These deletes free what the news above got from malloc; GCC cannot see that pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace tw {
 namespace {
@@ -109,12 +73,12 @@ void BuildObjects(int count) {
 void BM_EngineFrame(benchmark::State& state) {
   BuildObjects(static_cast<int>(state.range(0)));
   long long frames = 0;
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     Engine::I().Frame(1.0 / 60.0);
     ++frames;
   }
-  const long long after = allocations.load();
+  const long long after = bench::AllocationCount();
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(frames));
   state.counters["objects"] = static_cast<double>(state.range(0));

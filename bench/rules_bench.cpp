@@ -1,11 +1,10 @@
 // Cost of the rule queries a turn asks: CanRotate, GetRotatePos and GetFallCount on a
 // 10 x 10 x 10 stage, in time and in heap allocations per call.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
+
+#include "support/counting_allocator.h"
 
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
@@ -21,37 +20,6 @@
 #include "game/model/rotate_model.h"
 #include "game/stage_data/stage_data.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// GCC sees malloc behind the replaced operator new and free behind delete once both are
-// inlined, and takes the pair for a mismatch; they are the pair by construction.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace tw {
 namespace {
@@ -95,13 +63,13 @@ void BuildStage(bool fused) {
 
 void Report(benchmark::State& state, long long before) {
   state.counters["allocs_per_call"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_CanRotate(benchmark::State& state) {
   BuildStage(state.range(0) != 0);
   const RotateModel& rule = *ModelProvider::RotateModel();
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(rule.CanRotate(Direction::XPlus));
   Report(state, before);
 }
@@ -112,7 +80,7 @@ void BM_GetRotatePos(benchmark::State& state) {
   const PlayerModel& body = *ModelProvider::PlayerModel();
   const GridPos player = body.OriginalPlayerPos();
   const OptionalGridPos partner = body.FusionedPlayerPos();
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(rule.GetRotatePos(Direction::XPlus, player, partner));
   }
@@ -122,7 +90,7 @@ void BM_GetRotatePos(benchmark::State& state) {
 void BM_GetFallCount(benchmark::State& state) {
   BuildStage(state.range(0) != 0);
   const GravityModel& rule = *ModelProvider::GravityModel();
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(rule.GetFallCount());
   Report(state, before);
 }
