@@ -1,0 +1,257 @@
+#pragma once
+
+// A small game scene built by hand for the player and turn tests:
+//
+//   Game
+//     Steps            playerParent: generator, manager, router, executor and its steps
+//       Player         the cube made from the test template (Mesh, FusionEdge, KillEffect)
+//     Stage            the grid from StageBuilder; 'F' is a real fusion block
+//
+// Sounds go to a silent output and are counted by name.
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "common/audio/audio_test_clips.h"
+#include "common/services/audio/se_manager.h"
+#include "common/services_fixture.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_object.h"
+#include "game/blocks/fusion_block_controller.h"
+#include "game/blocks/player_block_controller.h"
+#include "game/blocks/player_fusioner.h"
+#include "game/blocks/player_generator.h"
+#include "game/blocks/player_gravitier.h"
+#include "game/blocks/player_manager.h"
+#include "game/blocks/renderer_switch.h"
+#include "game/flow/game_state_handler.h"
+#include "game/model/model_provider.h"
+#include "game/turn/input_controller.h"
+#include "game/turn/input_router.h"
+#include "game/turn/player_action_executor.h"
+#include "game/turn/player_rotator.h"
+#include "game/turn/undo_manager.h"
+#include "support/stage_builder.h"
+
+namespace tw::test {
+
+// A block template: a mesh child that a kill hides, an edge and a kill effect, both hidden.
+struct BodyParts {
+  RendererSwitch* mesh;
+  SceneObject* edge;
+  SceneObject* effect;
+};
+
+inline BodyParts MakeBodyParts(SceneObject& object) {
+  SceneObject& mesh = SceneObject::Create("Mesh", &object.GetTransform());
+  SceneObject& edge = SceneObject::Create("FusionEdge", &object.GetTransform());
+  SceneObject& effect = SceneObject::Create("KillEffect", &object.GetTransform());
+  edge.SetActive(false);
+  effect.SetActive(false);
+  return {&mesh.AddComponent<RendererSwitch>(), &edge, &effect};
+}
+
+inline PlayerBlockController& MakePlayerCube(Transform& parent) {
+  SceneObject& object = SceneObject::Create("Player", &parent);
+  BodyParts parts = MakeBodyParts(object);
+  auto& cube = object.AddComponent<PlayerBlockController>(parts.mesh, parts.edge, parts.effect);
+  cube.SetBlockData({true, false});
+  return cube;
+}
+
+inline FusionBlockController& MakeFusionBlock(SceneObject& object) {
+  BodyParts parts = MakeBodyParts(object);
+  auto& block = object.AddComponent<FusionBlockController>(parts.mesh, parts.edge, parts.effect);
+  block.SetBlockData({true, false});
+  return block;
+}
+
+// Whether a mesh switch is on and its object shown.
+inline bool Visible(RendererSwitch* mesh) {
+  return mesh && mesh->IsOn() && mesh->Object().ActiveInHierarchy();
+}
+
+// Two rotations are the same turn (q and -q included).
+inline bool SameRotation(const glm::quat& a, const glm::quat& b, float eps = 1e-4f) {
+  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < eps;
+}
+
+inline bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(eps)));
+}
+
+// Hub, undo history and models fresh per test; an effects manager that counts its sounds;
+// the Game/Steps objects with a generator and a manager.
+class PlayerSceneTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    GameStateHandler::ResetForTests();
+    UndoManager::ClearRecords();
+    ModelProvider::Clear();
+    AudioDevice::I().SetEnabled(false);
+    SEClipDatabase clips;
+    for (SEClipName name : AllSEClipNames()) {
+      clips.clipDataList.push_back({name, ToneClip(0.05), 0.5f});
+    }
+    SceneObject& services = SceneObject::Create("SingletonManagerObject");
+    services.DontDestroyOnLoad();
+    SEManager& se = services.AddComponent<SEManager>(clips, nullptr, 4);
+    sounds = se.OnPlayed().Subscribe([this](const SEClipName& name) { ++played[name]; });
+
+    game = &SceneObject::Create("Game");
+    steps = &SceneObject::Create("Steps", &game->GetTransform());
+    generator = &steps->AddComponent<PlayerGenerator>(
+        [](Transform& parent) -> PlayerBlockController& { return MakePlayerCube(parent); },
+        &steps->GetTransform());
+    manager = &steps->AddComponent<PlayerManager>();
+  }
+  void TearDown() override {
+    sounds.Dispose();
+    Engine::Reset();
+    ModelProvider::Clear();
+    UndoManager::ClearRecords();
+    GameStateHandler::ResetForTests();
+    ServicesTest::TearDown();
+  }
+
+  // A stage cell holding a real fusion block.
+  static StageBuilder& FusionAt(StageBuilder& builder, GridPos p) {
+    return builder.Custom(
+        p, [](SceneObject& o) -> BlockBaseController& { return MakeFusionBlock(o); });
+  }
+
+  // Builds the grid, places the real cube at the spawn cell through the manager (as the stage
+  // manager does) and makes the models from them.
+  void BuildStage(const StageBuilder& builder) {
+    stage = builder.Build();
+    const GridPos spawn(glm::round(stage.player->GetTransform().Position()));
+    stage.player->Object().Destroy();
+    stage.player = nullptr;
+    fusion = nullptr;
+    for (const auto& [key, block] : stage.byCell) {
+      if (auto* f = dynamic_cast<FusionBlockController*>(block)) fusion = f;
+    }
+    data = StageData{};
+    data.SpawnPos = spawn;
+    player = manager->CreatePlayer(data);
+    ModelProvider::Setup(data, stage.grid, *player);
+  }
+
+  int Played(SEClipName name) const {
+    auto it = played.find(name);
+    return it == played.end() ? 0 : it->second;
+  }
+  int FramesFor(double seconds) const { return static_cast<int>(std::lround(seconds * 60.0)); }
+
+  TestStage stage;
+  StageData data;
+  PlayerBlockController* player = nullptr;
+  FusionBlockController* fusion = nullptr;
+  SceneObject* game = nullptr;
+  SceneObject* steps = nullptr;
+  PlayerGenerator* generator = nullptr;
+  PlayerManager* manager = nullptr;
+  std::map<SEClipName, int> played;
+  Subscription sounds;
+};
+
+// Where every cube of the body is, in the model and on screen.
+struct BodySnapshot {
+  GridPos player{0};
+  OptionalGridPos partner;
+  std::vector<glm::vec3> positions;
+  std::vector<glm::quat> rotations;
+};
+
+// A block that only counts how often the turn asks it to act.
+class CountingActionBlock : public TestBlock, public ICustomActionBlock {
+ public:
+  Routine CheckAction(CustomActionTiming, GridPos) override {
+    ++calls;
+    co_return;
+  }
+  int calls = 0;
+};
+
+// PlayerSceneTest plus the router and the turn steps on Steps, so turns run as in the game.
+class TurnTest : public PlayerSceneTest {
+ protected:
+  void SetUp() override {
+    PlayerSceneTest::SetUp();
+    game->AddComponent<InputRouter>();
+    rotator = &steps->AddComponent<PlayerRotator>();
+    gravitier = &steps->AddComponent<PlayerGravitier>();
+    fusioner = &steps->AddComponent<PlayerFusioner>();
+    executor = &steps->AddComponent<PlayerActionExecutor>();
+    ends = InputRouter::OnActionEnd().Subscribe([this] { ++actionEnds; });
+    inputs = InputRouter::OnGameInput().Subscribe([this] { ++gameInputs; });
+    records = UndoManager::ChangeRecordObservable().Subscribe([this] { ++recordSignals; });
+  }
+  void TearDown() override {
+    ends.Dispose();
+    inputs.Dispose();
+    records.Dispose();
+    PlayerSceneTest::TearDown();
+  }
+
+  // Loads, builds and shows the stage as the game does, and waits until it is in play.
+  void StartStage(const StageBuilder& builder) {
+    GameStateHandler::OnLoad({1, 1, 0});
+    GameStateHandler::OnInitialize(data);
+    UndoManager::ClearRecords();
+    BuildStage(builder);
+    player->Show(0.0f, [] { GameStateHandler::OnPlay(); });
+    ASSERT_GE(FramesUntil([] { return GameStateHandler::IsPlaying(); }, 60), 0);
+    played.clear();
+    actionEnds = 0;
+    gameInputs = 0;
+  }
+
+  static void Input(GridPos direction) { InputController::OnDebugMove(direction); }
+  // Issues a move and runs frames until its turn has ended; the frames it took, or -1.
+  int Turn(GridPos direction, int limit = 600) {
+    Input(direction);
+    return FramesUntil([] { return !InputRouter::IsActionDoing(); }, limit);
+  }
+
+  BodySnapshot Snapshot() const {
+    BodySnapshot s;
+    const PlayerModel& model = *ModelProvider::PlayerModel();
+    s.player = model.OriginalPlayerPos();
+    s.partner = model.FusionedPlayerPos();
+    for (BlockBaseController* cube :
+         {static_cast<BlockBaseController*>(player), static_cast<BlockBaseController*>(fusion)}) {
+      if (!cube) continue;
+      s.positions.push_back(cube->GetTransform().Position());
+      s.rotations.push_back(cube->GetTransform().Rotation());
+    }
+    return s;
+  }
+  static void ExpectSame(const BodySnapshot& expected, const BodySnapshot& actual) {
+    EXPECT_EQ(expected.player, actual.player);
+    EXPECT_EQ(expected.partner, actual.partner);
+    ASSERT_EQ(expected.positions.size(), actual.positions.size());
+    for (size_t i = 0; i < expected.positions.size(); ++i) {
+      EXPECT_TRUE(Near(expected.positions[i], actual.positions[i])) << "cube " << i;
+      EXPECT_TRUE(SameRotation(expected.rotations[i], actual.rotations[i])) << "cube " << i;
+    }
+  }
+
+  PlayerRotator* rotator = nullptr;
+  PlayerGravitier* gravitier = nullptr;
+  PlayerFusioner* fusioner = nullptr;
+  PlayerActionExecutor* executor = nullptr;
+  int actionEnds = 0;
+  int gameInputs = 0;
+  int recordSignals = 0;
+  Subscription ends;
+  Subscription inputs;
+  Subscription records;
+};
+
+}  // namespace tw::test
