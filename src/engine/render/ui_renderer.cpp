@@ -116,7 +116,10 @@ void UiRenderer::Release() {
 }
 
 unsigned UiRenderer::Bind(const std::shared_ptr<Texture>& texture) {
-  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return white;
+  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+    glBindTexture(GL_TEXTURE_2D, white);
+    return white;
+  }
   GpuTexture& t = textures[texture->Id()];
   if (t.id == 0) {
     glGenTextures(1, &t.id);
