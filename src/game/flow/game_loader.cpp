@@ -1,6 +1,8 @@
 #include "game/flow/game_loader.h"
 
+#include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
+#include "engine/reactive/reactive_scheduler.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_state_handler.h"
 #include "game/stage_data/stage_color_data_holder.h"
@@ -27,7 +29,16 @@ void GameLoader::OnLoad(IdSet idSet) {
   SelectScene::Argument argument;
   argument.IsGroupView = false;
   argument.TargetIdSet = stageDataHolder ? stageDataHolder->GetRecommendIdSet() : std::nullopt;
-  SelectScene::ChangeScene(argument);
+  if (!SceneLoader::IsLoading()) {
+    SelectScene::ChangeScene(argument);
+    return;
+  }
+  // Asked while the game scene itself is still being started: a change requested now would
+  // be dropped and leave the player on an empty stage. The start finishes this frame.
+  Engine::I()
+      .GetReactive()
+      .DelayFrame(1, [argument] { SelectScene::ChangeScene(argument); })
+      .AddTo(*this);
 }
 
 void GameLoader::LoadStage(IdSet idSet) {
