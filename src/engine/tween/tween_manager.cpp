@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tween_core.h"
 
 namespace tw {
@@ -71,6 +72,25 @@ void TweenManager::KillDeadLinks() {
   }
   --busy;
   Compact();
+}
+
+int TweenManager::KillTweensOf(const SceneObject& object) {
+  const LifeToken* token = object.Life().get();
+  int killed = 0;
+  ++busy;
+  const size_t count = tweens.size();
+  for (size_t i = 0; i < count; ++i) {
+    TweenCore* t = tweens[i].get();
+    if (!t->active || t->nested) continue;
+    const bool drives = t->hasTarget && t->target.lock().get() == token;
+    const bool linked = t->hasLink && t->link.lock().get() == token;
+    if (!drives && !linked) continue;
+    t->KillNow();
+    ++killed;
+  }
+  --busy;
+  Compact();
+  return killed;
 }
 
 int TweenManager::ActiveCount() const {

@@ -6,6 +6,7 @@
 namespace tw {
 
 class TweenCore;
+class SceneObject;
 
 // Plays every tween; the frame loop calls Update once a frame (Engine::I().GetTweens()).
 class TweenManager {
@@ -27,6 +28,9 @@ class TweenManager {
   void CompleteAll();
   // Ends, without callbacks, the tweens whose linked object has been removed.
   void KillDeadLinks();
+  // Ends, without callbacks, every playing tween that drives `object` or is linked to it
+  // (tweens inside a sequence go with their sequence). Returns how many ended.
+  int KillTweensOf(const SceneObject& object);
   // Tweens and sequences still playing (tweens inside a sequence are not counted).
   int ActiveCount() const;
 
