@@ -12,17 +12,22 @@
 #include <string>
 #include <system_error>
 
+#include "app/game_content.h"
+#include "app/program.h"
 #include "common/kit/prefs_list_manager.h"
 #include "common/kit/prefs_manager.h"
+#include "common/services/scene_search.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
+#include "game/flow/game_scene.h"
 #include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
+#include "game/turn/undo_manager.h"
 #include "select/cleared_stage_id_list.h"
 #include "support/engine_fixture.h"
 
@@ -176,7 +181,9 @@ class GameTest : public EngineTest {
   }
 
   void ForgetProcessState() {
+    GameContent::SetCurrent(nullptr);
     GameStateHandler::ResetForTests();
+    UndoManager::ClearRecords();
     ModelProvider::Clear();
     PreferenceStore::Discard();
     PrefsManager::ClearCache();
@@ -198,6 +205,28 @@ class GameTest : public EngineTest {
     const std::filesystem::path path = dataDir / name;
     std::ofstream(path) << CatalogueJson(stages);
     return path;
+  }
+
+  // Boots the real game scene on `stages`, starting at `start`, and runs frames until the
+  // stage has been published (the initialize event). False if it never was.
+  bool BootGame(const std::vector<CatalogueStage>& stages, IdSet start) {
+    StageCatalogue catalogue = Catalogue(stages);
+    auto content = std::make_shared<GameContent>();
+    content->stages = catalogue.stages;
+    content->colors = catalogue.colors;
+    if (auto clips = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
+                                      ClipTables::FILE_NAME)) {
+      content->clips = std::move(*clips);
+    }
+    GameContent::SetCurrent(content);
+    RegisterScenes();
+    GameScene::ChangeScene({start});
+    return FramesUntilState(GameStateHandler::GameState::Initialize, 10) >= 0;
+  }
+  // The first T of the active scene.
+  template <class T>
+  T* Find() {
+    return FindInLoadedScenes<T>();
   }
 
   // One frame with `key` going down, then held until KeyUp.

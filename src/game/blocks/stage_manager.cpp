@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "game/blocks/block_base_controller.h"
+#include "game/blocks/player_block_controller.h"
+#include "game/blocks/player_manager.h"
 #include "game/blocks/stage_creator.h"
 #include "game/blocks/stage_shower.h"
 #include "game/flow/game_state_handler.h"
@@ -23,6 +25,17 @@ std::optional<IdSet>& Playing() {
 
 StageManager::StageManager(StageShower* shower, PlayerCreator playerCreator)
     : shower(shower), playerCreator(std::move(playerCreator)) {}
+
+StageManager::StageManager(StageShower* shower, PlayerManager* playerManager) : shower(shower) {
+  SetPlayerManager(playerManager);
+}
+
+void StageManager::SetPlayerManager(PlayerManager* playerManager) {
+  playerCreator = [manager = Ref<PlayerManager>(playerManager)](
+                      const StageData& stageData) -> BlockBaseController* {
+    return manager ? manager->CreatePlayer(stageData) : nullptr;
+  };
+}
 
 void StageManager::SetShower(StageShower* value) {
   shower = value;

@@ -10,6 +10,7 @@
 namespace tw {
 
 class BlockBaseController;
+class PlayerManager;
 class StageCreator;
 class StageShower;
 struct StageData;
@@ -23,9 +24,12 @@ class StageManager : public Component {
 
   StageManager() = default;
   StageManager(StageShower* shower, PlayerCreator playerCreator);
+  // The player manager places the cube.
+  StageManager(StageShower* shower, PlayerManager* playerManager);
 
   void SetShower(StageShower* value);
   void SetPlayerCreator(PlayerCreator value);
+  void SetPlayerManager(PlayerManager* playerManager);
 
   // The stage being played; set on every initialize event, kept across scenes.
   static const std::optional<IdSet>& PlayingStageIdSet();

@@ -16,6 +16,7 @@ void GameScene::OnStartScene(const Argument& argument) {
     Log::Error("GameLoaderがありません");
     return;
   }
+  Log::Info("Game: " + argument.PlayingIdSet.ToString());
   gameLoader->Load(argument);
 }
 
