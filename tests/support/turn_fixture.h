@@ -23,11 +23,17 @@
 #include "engine/scene/scene_object.h"
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/player_block_controller.h"
+#include "game/blocks/player_fusioner.h"
 #include "game/blocks/player_generator.h"
+#include "game/blocks/player_gravitier.h"
 #include "game/blocks/player_manager.h"
 #include "game/blocks/renderer_switch.h"
 #include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
+#include "game/turn/input_controller.h"
+#include "game/turn/input_router.h"
+#include "game/turn/player_action_executor.h"
+#include "game/turn/player_rotator.h"
 #include "game/turn/undo_manager.h"
 #include "support/stage_builder.h"
 
@@ -152,6 +158,100 @@ class PlayerSceneTest : public ServicesTest {
   PlayerManager* manager = nullptr;
   std::map<SEClipName, int> played;
   Subscription sounds;
+};
+
+// Where every cube of the body is, in the model and on screen.
+struct BodySnapshot {
+  GridPos player{0};
+  OptionalGridPos partner;
+  std::vector<glm::vec3> positions;
+  std::vector<glm::quat> rotations;
+};
+
+// A block that only counts how often the turn asks it to act.
+class CountingActionBlock : public TestBlock, public ICustomActionBlock {
+ public:
+  Routine CheckAction(CustomActionTiming, GridPos) override {
+    ++calls;
+    co_return;
+  }
+  int calls = 0;
+};
+
+// PlayerSceneTest plus the router and the turn steps on Steps, so turns run as in the game.
+class TurnTest : public PlayerSceneTest {
+ protected:
+  void SetUp() override {
+    PlayerSceneTest::SetUp();
+    game->AddComponent<InputRouter>();
+    rotator = &steps->AddComponent<PlayerRotator>();
+    gravitier = &steps->AddComponent<PlayerGravitier>();
+    fusioner = &steps->AddComponent<PlayerFusioner>();
+    executor = &steps->AddComponent<PlayerActionExecutor>();
+    ends = InputRouter::OnActionEnd().Subscribe([this] { ++actionEnds; });
+    inputs = InputRouter::OnGameInput().Subscribe([this] { ++gameInputs; });
+    records = UndoManager::ChangeRecordObservable().Subscribe([this] { ++recordSignals; });
+  }
+  void TearDown() override {
+    ends.Dispose();
+    inputs.Dispose();
+    records.Dispose();
+    PlayerSceneTest::TearDown();
+  }
+
+  // Loads, builds and shows the stage as the game does, and waits until it is in play.
+  void StartStage(const StageBuilder& builder) {
+    GameStateHandler::OnLoad({1, 1, 0});
+    GameStateHandler::OnInitialize(data);
+    UndoManager::ClearRecords();
+    BuildStage(builder);
+    player->Show(0.0f, [] { GameStateHandler::OnPlay(); });
+    ASSERT_GE(FramesUntil([] { return GameStateHandler::IsPlaying(); }, 60), 0);
+    played.clear();
+    actionEnds = 0;
+    gameInputs = 0;
+  }
+
+  static void Input(GridPos direction) { InputController::OnDebugMove(direction); }
+  // Issues a move and runs frames until its turn has ended; the frames it took, or -1.
+  int Turn(GridPos direction, int limit = 600) {
+    Input(direction);
+    return FramesUntil([] { return !InputRouter::IsActionDoing(); }, limit);
+  }
+
+  BodySnapshot Snapshot() const {
+    BodySnapshot s;
+    const PlayerModel& model = *ModelProvider::PlayerModel();
+    s.player = model.OriginalPlayerPos();
+    s.partner = model.FusionedPlayerPos();
+    for (BlockBaseController* cube :
+         {static_cast<BlockBaseController*>(player), static_cast<BlockBaseController*>(fusion)}) {
+      if (!cube) continue;
+      s.positions.push_back(cube->GetTransform().Position());
+      s.rotations.push_back(cube->GetTransform().Rotation());
+    }
+    return s;
+  }
+  static void ExpectSame(const BodySnapshot& expected, const BodySnapshot& actual) {
+    EXPECT_EQ(expected.player, actual.player);
+    EXPECT_EQ(expected.partner, actual.partner);
+    ASSERT_EQ(expected.positions.size(), actual.positions.size());
+    for (size_t i = 0; i < expected.positions.size(); ++i) {
+      EXPECT_TRUE(Near(expected.positions[i], actual.positions[i])) << "cube " << i;
+      EXPECT_TRUE(SameRotation(expected.rotations[i], actual.rotations[i])) << "cube " << i;
+    }
+  }
+
+  PlayerRotator* rotator = nullptr;
+  PlayerGravitier* gravitier = nullptr;
+  PlayerFusioner* fusioner = nullptr;
+  PlayerActionExecutor* executor = nullptr;
+  int actionEnds = 0;
+  int gameInputs = 0;
+  int recordSignals = 0;
+  Subscription ends;
+  Subscription inputs;
+  Subscription records;
 };
 
 }  // namespace tw::test
