@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "game/blocks/player_fusioner.h"
 #include "game/blocks/player_generator.h"
+#include "game/blocks/player_gravitier.h"
 #include "game/blocks/player_manager.h"
 #include "game/blocks/stage_creator.h"
 #include "game/blocks/stage_manager.h"
@@ -20,7 +22,10 @@
 #include "game/flow/game_loader.h"
 #include "game/flow/game_scene.h"
 #include "game/turn/input_controller.h"
+#include "game/turn/input_router.h"
 #include "game/turn/pc_input_listener.h"
+#include "game/turn/player_action_executor.h"
+#include "game/turn/player_rotator.h"
 #include "game/turn/undo_event_handler.h"
 #include "select/select_scene.h"
 #include "title/title_scene.h"
@@ -58,6 +63,7 @@ void BuildGameScene(Scene&) {
   SceneObject& input = SceneObject::Create("Input");
   input.AddComponent<PCInputListener>();
   input.AddComponent<InputController>();
+  input.AddComponent<InputRouter>();
   SceneObject::Create("UndoEventHandler").AddComponent<UndoEventHandler>();
 
   // Stage: builder, pools, display and the parents the objects go under.
@@ -81,6 +87,10 @@ void BuildGameScene(Scene&) {
   playerManagerObject.AddComponent<PlayerGenerator>(MakePlayerPrefab(),
                                                     &playerParent.GetTransform());
   auto& playerManager = playerManagerObject.AddComponent<PlayerManager>();
+  playerParent.AddComponent<PlayerRotator>();
+  playerParent.AddComponent<PlayerGravitier>();
+  playerParent.AddComponent<PlayerFusioner>();
+  playerParent.AddComponent<PlayerActionExecutor>();
   stageObject.AddComponent<StageManager>(&shower, &playerManager);
 
   Camera& camera = MakeCamera({0.55f, 0.78f, 0.86f, 1}, {0.96f, 0.92f, 0.84f, 1});

@@ -211,9 +211,14 @@ class GameTest : public EngineTest {
   // stage has been published (the initialize event). False if it never was.
   bool BootGame(const std::vector<CatalogueStage>& stages, IdSet start) {
     StageCatalogue catalogue = Catalogue(stages);
-    auto content = std::make_shared<GameContent>();
-    content->stages = catalogue.stages;
-    content->colors = catalogue.colors;
+    GameContent content;
+    content.stages = catalogue.stages;
+    content.colors = catalogue.colors;
+    return BootGame(std::move(content), start);
+  }
+  // The same on a catalogue already read (the shipped one, say).
+  bool BootGame(GameContent gameContent, IdSet start) {
+    auto content = std::make_shared<GameContent>(std::move(gameContent));
     if (auto clips = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
                                       ClipTables::FILE_NAME)) {
       content->clips = std::move(*clips);

@@ -7,6 +7,7 @@
 #include "game/blocks/stage_unit_factory.h"
 #include "game/flow/game_state_handler.h"
 #include "game/model/player_model.h"
+#include "game/turn/input_router.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -34,6 +35,20 @@ TEST_F(GameSceneTest, PlayBeginsWhenThePlayerHasPoppedIn) {
   EXPECT_TRUE(cube->MeshRenderer()->IsOn());
   EXPECT_EQ(glm::ivec3(glm::round(cube->GetTransform().Position())),
             ModelProvider::PlayerModel()->OriginalPlayerPos());
+}
+
+TEST_F(GameSceneTest, ArrowKeysDoNothingUntilPlayBegins) {
+  ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  const GridPos spawn = ModelProvider::PlayerModel()->OriginalPlayerPos();
+  KeyDown(Key::Right);
+  Frames(30);
+  KeyUp(Key::Right);
+  Frames(1);
+  EXPECT_FALSE(InputRouter::IsActionDoing());
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), spawn);
+  ASSERT_GE(FramesUntilState(State::Play), 0);
+  Tap(Key::Right);
+  EXPECT_TRUE(InputRouter::IsActionDoing());
 }
 
 TEST_F(GameSceneTest, RetriesReuseThePooledObjects) {
