@@ -1,18 +1,41 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/demo_scene.h"
+#include "app/game_content.h"
+#include "app/game_scene_builder.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "game/flow/game_scene.h"
 
 namespace tw {
 
 void RegisterScenes() {
-  Engine::I().GetScenes().Register("Demo", BuildDemoScene);
+  SceneManager& scenes = Engine::I().GetScenes();
+  scenes.Register("Demo", BuildDemoScene);
+  scenes.Register("Title", BuildTitleScene);
+  scenes.Register("Select", BuildSelectScene);
+  scenes.Register("Game", BuildGameScene);
 }
+
+namespace {
+
+// The stage named on the command line, else the one the catalogue recommends.
+std::optional<IdSet> StartStage(const CommandLine& options) {
+  if (options.stage) {
+    return IdSet{options.stage->groupId, options.stage->stageId, options.stage->subStageId};
+  }
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+}  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
   CommandLineResult parsed = ParseCommandLine(args);
@@ -27,6 +50,17 @@ int RunProgram(const std::vector<std::string>& args) {
   }
   ApplyCommandLine(options);
 
+  // The catalogue is read before anything opens or touches saved data: a broken file stops
+  // the program with one message, and never a game on half a catalogue.
+  std::string error;
+  std::optional<GameContent> content =
+      GameContent::Load(options.stagesFile.value_or(GameContent::DefaultStagesFile()), error);
+  if (!content) {
+    std::fprintf(stderr, "tumbleweld: %s\n", error.c_str());
+    return EXIT_BAD_COMMAND_LINE;
+  }
+  GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*content)));
+
   AppDriver::Options run;
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
@@ -35,8 +69,18 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!driver.Start()) return 1;
 
   RegisterScenes();
-  Engine::I().GetScenes().LoadImmediate("Demo");
-  return driver.Run();
+  const std::optional<IdSet> stage = StartStage(options);
+  if (stage) {
+    GameScene::ChangeScene({*stage});
+  } else {
+    Log::Error("ステージがありません");
+    Engine::I().GetScenes().LoadImmediate("Title");
+  }
+  const int exitCode = driver.Run();
+  // Closed before the objects that use it go, so the device is released cleanly.
+  AudioDevice::I().Close();
+  GameContent::SetCurrent(nullptr);
+  return exitCode;
 }
 
 }  // namespace tw

@@ -10,6 +10,11 @@ namespace tw {
 struct StageColorDataGroup {
   int id = 0;
   std::vector<StageColorData> stageColorDataList;
+
+  int Id() const { return id; }
+  const std::vector<StageColorData>& StageColorDataList() const { return stageColorDataList; }
+  // The first colour set with that stage and sub-stage number, or null.
+  const StageColorData* GetStageColorData(int stageId, int subStageId) const;
 };
 
 }  // namespace tw

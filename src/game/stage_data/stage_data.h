@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,8 @@ namespace tw {
 // One authored stage. The loader copies it and calls Initialize on the copy, which surrounds
 // the authored volume with an empty margin so the player can roll and fall past the blocks.
 struct StageData {
+  // The loader names its copy "stageData_" + identifier; empty on authored definitions.
+  std::string name;
   IdSet idSet;
   GridPos Size{0};      // authored cells along x, y (up), z
   GridPos SpawnPos{0};  // authored coordinates; grid coordinates after Initialize

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/services/audio/clip_tables.h"
+#include "game/stage_data/stage_data_holder.h"
+
+namespace tw {
+
+// What the program reads before any scene starts: the stage catalogue and the sound
+// tables. The scenes built later take it from here.
+struct GameContent {
+  std::shared_ptr<StageDataHolder> stages;
+  std::shared_ptr<const StageColorDataHolder> colors;
+  ClipTables clips;
+
+  // The shipped catalogue file.
+  static std::filesystem::path DefaultStagesFile();
+  // Reads the catalogue (refused as a whole, with the loader's message in `error`) and the
+  // sound tables (a broken table is reported and the game runs without those sounds).
+  static std::optional<GameContent> Load(const std::filesystem::path& stagesFile,
+                                         std::string& error);
+
+  static const std::shared_ptr<const GameContent>& Current();
+  static void SetCurrent(std::shared_ptr<const GameContent> content);
+};
+
+}  // namespace tw

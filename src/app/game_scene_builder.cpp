@@ -1,0 +1,118 @@
+#include "app/game_scene_builder.h"
+
+#include "app/game_content.h"
+#include "app/stage_camera_controller.h"
+#include "app/templates/block_templates.h"
+#include "common/kit/json_save_manager.h"
+#include "common/services/audio/bgm_manager.h"
+#include "common/services/audio/se_manager.h"
+#include "common/services/scene_search.h"
+#include "common/services/singleton_manager_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "game/blocks/player_fusioner.h"
+#include "game/blocks/player_generator.h"
+#include "game/blocks/player_gravitier.h"
+#include "game/blocks/player_manager.h"
+#include "game/blocks/stage_creator.h"
+#include "game/blocks/stage_manager.h"
+#include "game/blocks/stage_shower.h"
+#include "game/blocks/stage_unit_factory.h"
+#include "game/flow/game_loader.h"
+#include "game/flow/game_scene.h"
+#include "game/turn/input_controller.h"
+#include "game/turn/input_router.h"
+#include "game/turn/pc_input_listener.h"
+#include "game/turn/player_action_executor.h"
+#include "game/turn/player_rotator.h"
+#include "game/turn/undo_event_handler.h"
+#include "select/select_scene.h"
+#include "title/title_scene.h"
+
+namespace tw {
+
+namespace {
+
+Camera& MakeCamera(glm::vec4 top, glm::vec4 bottom) {
+  SceneObject& o = SceneObject::Create("Main Camera");
+  Camera& camera = o.AddComponent<Camera>();
+  camera.backgroundTop = top;
+  camera.backgroundBottom = bottom;
+  return camera;
+}
+
+}  // namespace
+
+void EnsureSingletonManagerObject() {
+  if (FindInLoadedScenes<SingletonManagerObject>()) return;
+  SceneObject& o = SceneObject::Create("SingletonManagerObject");
+  o.AddComponent<SingletonManagerObject>();
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
+  o.AddComponent<SEManager>(content ? content->clips.se : SEClipDatabase{});
+  o.AddComponent<JsonSaveManager>();
+}
+
+void BuildGameScene(Scene&) {
+  EnsureSingletonManagerObject();
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  if (!content) Log::Error("ステージデータがありません");
+
+  // Input and undo first: the history is emptied before a new stage is built.
+  SceneObject& input = SceneObject::Create("Input");
+  input.AddComponent<PCInputListener>();
+  input.AddComponent<InputController>();
+  input.AddComponent<InputRouter>();
+  SceneObject::Create("UndoEventHandler").AddComponent<UndoEventHandler>();
+
+  // Stage: builder, pools, display and the parents the objects go under.
+  SceneObject& stageObject = SceneObject::Create("StageManager");
+  Transform& stageRoot = stageObject.GetTransform();
+  Transform& blockParent = SceneObject::Create("BlockParent", &stageRoot).GetTransform();
+  Transform& bottomParent = SceneObject::Create("BottomBlockParent", &stageRoot).GetTransform();
+  Transform& effectParent = SceneObject::Create("EffectParent", &stageRoot).GetTransform();
+  auto& factory = stageObject.AddComponent<StageUnitFactory>(MakeBlockPrefabDataHolder(),
+                                                             MakeBottomBlockPrefabDataHolder(),
+                                                             MakeStageEffectPrefabDataHolder());
+  stageObject.AddComponent<StageCreator>(&factory, &blockParent, &bottomParent, &effectParent);
+  auto& shower = stageObject.AddComponent<StageShower>();
+
+  // Player: the manager sits above the object that parents the cube; that object carries
+  // the turn steps. It hears a load before the loader does, so the cube it hides for the
+  // load is not hidden again after the stage has placed it.
+  SceneObject& playerManagerObject = SceneObject::Create("PlayerManager");
+  SceneObject& playerParent =
+      SceneObject::Create("PlayerParent", &playerManagerObject.GetTransform());
+  playerManagerObject.AddComponent<PlayerGenerator>(MakePlayerPrefab(),
+                                                    &playerParent.GetTransform());
+  auto& playerManager = playerManagerObject.AddComponent<PlayerManager>();
+  playerParent.AddComponent<PlayerRotator>();
+  playerParent.AddComponent<PlayerGravitier>();
+  playerParent.AddComponent<PlayerFusioner>();
+  playerParent.AddComponent<PlayerActionExecutor>();
+  stageObject.AddComponent<StageManager>(&shower, &playerManager);
+
+  Camera& camera = MakeCamera({0.55f, 0.78f, 0.86f, 1}, {0.96f, 0.92f, 0.84f, 1});
+  camera.Object().AddComponent<StageCameraController>();
+
+  // The scene controller last: a load can start only once everything above listens.
+  SceneObject& sceneObject = SceneObject::Create("GameScene");
+  auto& loader = sceneObject.AddComponent<GameLoader>(content ? content->stages : nullptr,
+                                                      content ? content->colors : nullptr);
+  sceneObject.AddComponent<GameScene>(&loader);
+}
+
+void BuildTitleScene(Scene&) {
+  EnsureSingletonManagerObject();
+  MakeCamera({0.98f, 0.86f, 0.72f, 1}, {0.62f, 0.80f, 0.92f, 1});
+  SceneObject::Create("TitleScene").AddComponent<TitleScene>();
+}
+
+void BuildSelectScene(Scene&) {
+  EnsureSingletonManagerObject();
+  MakeCamera({0.70f, 0.86f, 0.78f, 1}, {0.96f, 0.94f, 0.86f, 1});
+  SceneObject::Create("SelectScene").AddComponent<SelectScene>();
+}
+
+}  // namespace tw

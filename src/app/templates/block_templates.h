@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "game/blocks/block_prefab_data_holder.h"
+#include "game/blocks/bottom_block_prefab_data_holder.h"
+#include "game/blocks/player_generator.h"
+#include "game/blocks/stage_effect_prefab_data_holder.h"
+
+namespace tw {
+
+// The authored template tables of the game scene. Every block kind has a template: plain,
+// fusion, cutter, lift, spine and goal blocks are solid and plain blocks ask for a bottom
+// piece; the decorative kinds (ball, cube frames, rails) are see-through to the rules.
+std::shared_ptr<const BlockPrefabDataHolder> MakeBlockPrefabDataHolder();
+std::shared_ptr<const BottomBlockPrefabDataHolder> MakeBottomBlockPrefabDataHolder();
+std::shared_ptr<const StageEffectPrefabDataHolder> MakeStageEffectPrefabDataHolder();
+// The player cube, built under the generator's parent.
+PlayerGenerator::PlayerPrefab MakePlayerPrefab();
+
+}  // namespace tw

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/services/scene_base.h"
+
+namespace tw {
+
+// The title scene's controller. Until the title screen exists it only says where the
+// player is.
+class TitleScene : public SceneBase<TitleScene> {
+ protected:
+  void OnStartScene() override;
+};
+
+}  // namespace tw

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/scene/world.h"
+#include "game/blocks/player_block_controller.h"
+#include "game/blocks/stage_unit_factory.h"
+#include "game/flow/game_state_handler.h"
+#include "game/model/player_model.h"
+#include "game/turn/input_router.h"
+#include "support/game_fixture.h"
+
+namespace tw {
+namespace {
+
+using State = GameStateHandler::GameState;
+
+class GameSceneTest : public test::GameTest {
+ protected:
+  // A floor with a goal, a fusion block and one of every other kind.
+  const std::vector<test::CatalogueStage> stages = {
+      {{1, 1, 0}, {"####\n#C#G\n#LS#", "P..F\n....\no..."}, 10, 10},
+      {{1, 2, 0}, {"##\n##", "P."}},
+  };
+};
+
+TEST_F(GameSceneTest, PlayBeginsWhenThePlayerHasPoppedIn) {
+  ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  auto* cube = dynamic_cast<PlayerBlockController*>(ModelProvider::PlayerModel()->OriginalPlayer());
+  ASSERT_NE(cube, nullptr);
+  // 1.34 s at 60 frames a second, one frame of slack.
+  const int frames = FramesUntilState(State::Play, 200);
+  EXPECT_GE(frames, 80);
+  EXPECT_LE(frames, 81);
+  EXPECT_TRUE(cube->MeshRenderer()->IsOn());
+  EXPECT_EQ(glm::ivec3(glm::round(cube->GetTransform().Position())),
+            ModelProvider::PlayerModel()->OriginalPlayerPos());
+}
+
+TEST_F(GameSceneTest, ArrowKeysDoNothingUntilPlayBegins) {
+  ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  const GridPos spawn = ModelProvider::PlayerModel()->OriginalPlayerPos();
+  KeyDown(Key::Right);
+  Frames(30);
+  KeyUp(Key::Right);
+  Frames(1);
+  EXPECT_FALSE(InputRouter::IsActionDoing());
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), spawn);
+  ASSERT_GE(FramesUntilState(State::Play), 0);
+  Tap(Key::Right);
+  EXPECT_TRUE(InputRouter::IsActionDoing());
+}
+
+TEST_F(GameSceneTest, RetriesReuseThePooledObjects) {
+  ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  ASSERT_GE(FramesUntilState(State::Play), 0);
+  StageUnitFactory* factory = Find<StageUnitFactory>();
+  ASSERT_NE(factory, nullptr);
+  std::map<BlockType, int> pools;
+  for (const auto& [type, pool] : factory->BlockPools())
+    pools[type] = factory->BlockPoolCount(type);
+  EXPECT_EQ(pools[BlockType::NormalBlock], 8);
+  const int objects = engine().GetWorld().ObjectCount();
+  for (int retry = 0; retry < 5; ++retry) {
+    GameStateHandler::OnRetry();
+    ASSERT_GE(FramesUntilState(State::Play), 0) << "retry " << retry;
+  }
+  for (const auto& [type, count] : pools) {
+    EXPECT_EQ(factory->BlockPoolCount(type), count) << BlockTypeName(type);
+  }
+  EXPECT_EQ(factory->BottomBlockPoolCount(BottomBlockType::Shadow), 8);
+  EXPECT_EQ(factory->StageEffectPoolCount(StageEffectType::Soda), 1);
+  EXPECT_EQ(engine().GetWorld().ObjectCount(), objects);
+}
+
+}  // namespace
+}  // namespace tw
