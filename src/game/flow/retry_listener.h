@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace tw {
+
+// The R key restarts the stage (the hub accepts it only in play, game over and cleared).
+class RetryListener : public Component {
+ protected:
+  void Update() override;
+};
+
+}  // namespace tw

@@ -1,0 +1,21 @@
+#include "game/turn/answer_listener.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/development_mode.h"
+#include "game/flow/game_state_handler.h"
+#include "game/turn/answer_player.h"
+
+namespace tw {
+
+void AnswerListener::OnAnswerButton() {
+  AnswerPlayer::IsRequestAnswer = true;
+  GameStateHandler::OnRetry();
+}
+
+void AnswerListener::Update() {
+  if (!IsDevelopmentMode()) return;
+  if (Engine::I().GetInput().GetKeyDown(Key::A)) OnAnswerButton();
+}
+
+}  // namespace tw
