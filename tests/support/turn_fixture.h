@@ -20,14 +20,21 @@
 #include "common/services_fixture.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/blocks/bell_effect_controller.h"
+#include "game/blocks/cutter_block_controller.h"
 #include "game/blocks/fusion_block_controller.h"
+#include "game/blocks/goal_block_controller.h"
+#include "game/blocks/lift_block_controller.h"
+#include "game/blocks/lifted_block_controller.h"
 #include "game/blocks/player_block_controller.h"
 #include "game/blocks/player_fusioner.h"
 #include "game/blocks/player_generator.h"
 #include "game/blocks/player_gravitier.h"
 #include "game/blocks/player_manager.h"
 #include "game/blocks/renderer_switch.h"
+#include "game/blocks/spine_block_controller.h"
 #include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/turn/input_controller.h"
@@ -68,6 +75,62 @@ inline FusionBlockController& MakeFusionBlock(SceneObject& object) {
   auto& block = object.AddComponent<FusionBlockController>(parts.mesh, parts.edge, parts.effect);
   block.SetBlockData({true, false});
   return block;
+}
+
+// The special blocks with the parts their templates give them. Each part that a block
+// switches has a RendererSwitch, as on the real templates.
+inline SceneObject& MakePart(SceneObject& parent, const char* name) {
+  SceneObject& part = SceneObject::Create(name, &parent.GetTransform());
+  part.AddComponent<RendererSwitch>();
+  return part;
+}
+
+// `side`: the unit step from the cell above the cutter to its second target cell.
+inline CutterBlockController& MakeCutterBlock(SceneObject& object, GridPos side) {
+  MakePart(object, "Mesh");
+  SceneObject& marker = SceneObject::Create("Cutter", &object.GetTransform());
+  marker.GetTransform().SetLocalPosition(glm::vec3(side) * 0.5f);
+  SceneObject& blade = MakePart(object, "CutterMain");
+  blade.GetTransform().SetLocalScale({2.0f, 3.0f, 1.0f});
+  auto& cutter =
+      object.AddComponent<CutterBlockController>(&marker.GetTransform(), &blade.GetTransform());
+  cutter.SetBlockData({true, false});
+  return cutter;
+}
+
+inline LiftBlockController& MakeLiftBlock(SceneObject& object) {
+  MakePart(object, "Mesh");
+  SceneObject& platform = MakePart(object, "Platform");
+  auto& lifted =
+      platform.AddComponent<LiftedBlockController>(&platform.AddComponent<MeshRenderer>());
+  lifted.SetBlockData({true, false});
+  auto& lift = object.AddComponent<LiftBlockController>(&lifted);
+  lift.SetBlockData({true, false});
+  return lift;
+}
+
+inline SpineBlockController& MakeSpineBlock(SceneObject& object) {
+  MakePart(object, "Mesh");
+  auto& spine = object.AddComponent<SpineBlockController>();
+  spine.SetBlockData({true, false});
+  return spine;
+}
+
+// The burst is an empty object named "Burst"; the bell carries its controller.
+inline GoalBlockController& MakeGoalBlock(SceneObject& object) {
+  MakePart(object, "Mesh");
+  SceneObject& goalPart = MakePart(object, "GoalBlock");
+  SceneObject& center = MakePart(object, "Center");
+  auto& goal = object.AddComponent<GoalBlockController>(
+      &goalPart.GetTransform(), &center.GetTransform(),
+      []() -> SceneObject& { return SceneObject::Create("Burst"); },
+      []() -> SceneObject& {
+        SceneObject& bell = SceneObject::Create("Bell");
+        bell.AddComponent<BellEffectController>();
+        return bell;
+      });
+  goal.SetBlockData({true, false});
+  return goal;
 }
 
 // Whether a mesh switch is on and its object shown.
@@ -123,6 +186,24 @@ class PlayerSceneTest : public ServicesTest {
   static StageBuilder& FusionAt(StageBuilder& builder, GridPos p) {
     return builder.Custom(
         p, [](SceneObject& o) -> BlockBaseController& { return MakeFusionBlock(o); });
+  }
+
+  // Stage cells holding the real special blocks.
+  static StageBuilder& CutterBlockAt(StageBuilder& builder, GridPos p, GridPos side) {
+    return builder.Custom(
+        p, [side](SceneObject& o) -> BlockBaseController& { return MakeCutterBlock(o, side); });
+  }
+  static StageBuilder& LiftBlockAt(StageBuilder& builder, GridPos p) {
+    return builder.Custom(p,
+                          [](SceneObject& o) -> BlockBaseController& { return MakeLiftBlock(o); });
+  }
+  static StageBuilder& SpineBlockAt(StageBuilder& builder, GridPos p) {
+    return builder.Custom(p,
+                          [](SceneObject& o) -> BlockBaseController& { return MakeSpineBlock(o); });
+  }
+  static StageBuilder& GoalBlockAt(StageBuilder& builder, GridPos p) {
+    return builder.Custom(p,
+                          [](SceneObject& o) -> BlockBaseController& { return MakeGoalBlock(o); });
   }
 
   // Builds the grid, places the real cube at the spawn cell through the manager (as the stage

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "game/model/direction.h"
+#include "support/turn_fixture.h"
+
+namespace tw::test {
+namespace {
+
+// The body fuses lying along x on (4, 2, 3) and (5, 2, 3); rolling it +z puts it on
+// (4, 2, 4) and (5, 2, 4), the cells above the cutter at (4, 1, 4) and its +x neighbour.
+class CutterBlockTest : public TurnTest {
+ protected:
+  void StartWithCutter(GridPos side) {
+    StageBuilder builder(8, 6, 8);
+    builder.Fill(1, '#').Spawn({3, 2, 3});
+    FusionAt(builder, {5, 2, 3});
+    CutterBlockAt(builder, CUTTER_CELL, side);
+    StartStage(builder);
+    cutter = stage.As<CutterBlockController>(CUTTER_CELL);
+    ASSERT_NE(cutter, nullptr);
+    ASSERT_GE(Turn(Direction::XPlus), 0);
+    ASSERT_TRUE(ModelProvider::PlayerModel()->IsFusioned());
+    played.clear();
+  }
+
+  void ExpectBladeLowered() const {
+    EXPECT_FALSE(cutter->IsCutterUp());
+    const Transform& blade = *cutter->CutterMain();
+    EXPECT_FLOAT_EQ(blade.LocalPosition().y, CutterBlockController::CUTTER_DEFAULT_POS_Y);
+    EXPECT_FLOAT_EQ(blade.LocalScale().z, CutterBlockController::CUTTER_DEFAULT_SCALE_Z);
+    // Only the height and the length change.
+    EXPECT_FLOAT_EQ(blade.LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(blade.LocalScale().y, 3.0f);
+  }
+  void ExpectBladeRaised() const {
+    EXPECT_TRUE(cutter->IsCutterUp());
+    const Transform& blade = *cutter->CutterMain();
+    EXPECT_FLOAT_EQ(blade.LocalPosition().y, CutterBlockController::CUTTER_ACTIVE_POS_Y);
+    EXPECT_FLOAT_EQ(blade.LocalScale().z, CutterBlockController::CUTTER_ACTIVE_SCALE_Z);
+    EXPECT_FLOAT_EQ(blade.LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(blade.LocalScale().y, 3.0f);
+  }
+  void ExpectFused() const {
+    const PlayerModel& model = *ModelProvider::PlayerModel();
+    EXPECT_TRUE(model.IsFusioned());
+    EXPECT_EQ(model.FusionedPlayer(), fusion);
+    EXPECT_TRUE(player->IsFusioned());
+    EXPECT_TRUE(fusion->IsFusioned());
+    EXPECT_TRUE(player->FusionEdge()->ActiveSelf());
+    EXPECT_TRUE(fusion->FusionEdge()->ActiveSelf());
+  }
+
+  static constexpr GridPos CUTTER_CELL{4, 1, 4};
+  CutterBlockController* cutter = nullptr;
+};
+
+TEST_F(CutterBlockTest, WatchesTheCellAboveAndItsNeighbourOnTheMarkersSide) {
+  StartWithCutter({1, 0, 0});
+  const CutterTargetPosPair& pair = cutter->TargetPosPair();
+  EXPECT_EQ(pair[0], GridPos(4, 2, 4));
+  EXPECT_EQ(pair[1], GridPos(5, 2, 4));
+  ExpectBladeLowered();
+  EXPECT_FALSE(cutter->IsCutterUp());
+}
+
+TEST_F(CutterBlockTest, CutsOnlyABodyCoveringBothTargetCells) {
+  struct Case {
+    const char* name;
+    GridPos side;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"blade between the two cubes", {1, 0, 0}, true},
+      {"second target beside the body", {-1, 0, 0}, false},
+      {"second target across the body", {0, 0, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithCutter(c.side);
+    ASSERT_GE(Turn(Direction::ZPlus), 0);
+    const PlayerModel& model = *ModelProvider::PlayerModel();
+    EXPECT_EQ(model.OriginalPlayerPos(), GridPos(4, 2, 4));
+    if (c.cut) {
+      ExpectBladeRaised();
+      EXPECT_EQ(Played(SEClipName::CUTTER_UP), 1);
+      EXPECT_EQ(Played(SEClipName::UNFUSION), 1);
+      // The second check of the turn keeps them apart.
+      EXPECT_EQ(Played(SEClipName::FUSION), 0);
+      EXPECT_FALSE(model.IsFusioned());
+      EXPECT_FALSE(player->IsFusioned());
+      EXPECT_FALSE(fusion->IsFusioned());
+      EXPECT_FALSE(player->FusionEdge()->ActiveSelf());
+      EXPECT_FALSE(fusion->FusionEdge()->ActiveSelf());
+      EXPECT_EQ(ModelProvider::StageModel()->GetBlock({5, 2, 4}), fusion);
+      EXPECT_TRUE(Near(player->GetTransform().LocalScale(), glm::vec3(1.0f)));
+      EXPECT_TRUE(Near(fusion->GetTransform().LocalScale(), glm::vec3(1.0f)));
+    } else {
+      ExpectBladeLowered();
+      EXPECT_EQ(Played(SEClipName::CUTTER_UP), 0);
+      ExpectFused();
+    }
+    stage.root->Destroy();
+    Frames(1);
+  }
+}
+
+TEST_F(CutterBlockTest, TheCutTakesTheBladesTimeAndPulsesBothCubesSmaller) {
+  StartWithCutter({1, 0, 0});
+  Input(Direction::ZPlus);
+  // From the moment the body parts until the end of the turn: the blade's rise and the
+  // separation run side by side.
+  ASSERT_GE(FramesUntil([&] { return !player->IsFusioned(); }, 60), 0);
+  EXPECT_TRUE(cutter->IsCutterUp());
+  float smallest = 1.0f;
+  const int frames = FramesUntil(
+      [&] {
+        smallest = std::min(smallest, fusion->GetTransform().LocalScale().x);
+        return !InputRouter::IsActionDoing();
+      },
+      60);
+  EXPECT_NEAR(frames, FramesFor(0.2), 2);
+  EXPECT_NEAR(smallest, PlayerFusioner::UNFUSION_PULSE_SCALE, 0.03f);
+  ExpectBladeRaised();
+}
+
+TEST_F(CutterBlockTest, OneUndoRestoresTheFusedBodyAndTheLoweredBlade) {
+  StartWithCutter({1, 0, 0});
+  const BodySnapshot before = Snapshot();
+  const int steps = UndoManager::StepCount();
+  ASSERT_GE(Turn(Direction::ZPlus), 0);
+  ASSERT_TRUE(cutter->IsCutterUp());
+  EXPECT_EQ(UndoManager::StepCount(), steps + 1);
+
+  ASSERT_TRUE(UndoManager::Undo());
+  EXPECT_EQ(UndoManager::StepCount(), steps);
+  ExpectBladeLowered();
+  ExpectFused();
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock({5, 2, 3}), nullptr);
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock({5, 2, 4}), nullptr);
+  ExpectSame(before, Snapshot());
+
+  // The restored body cuts again the same way.
+  ASSERT_GE(Turn(Direction::ZPlus), 0);
+  ExpectBladeRaised();
+  EXPECT_FALSE(ModelProvider::PlayerModel()->IsFusioned());
+}
+
+TEST_F(CutterBlockTest, ARaisedBladeLowersAtTheNextTurnAndItsUndoRaisesItAgain) {
+  StartWithCutter({1, 0, 0});
+  ASSERT_GE(Turn(Direction::ZPlus), 0);
+  ASSERT_TRUE(cutter->IsCutterUp());
+  played.clear();
+
+  // The lone cube steps away from the block: nothing else happens in this turn.
+  const int plain = Turn(Direction::ZMinus);
+  ASSERT_GE(plain, 0);
+  ExpectBladeLowered();
+  EXPECT_EQ(Played(SEClipName::CUTTER_UP), 0);
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), GridPos(4, 2, 3));
+
+  ASSERT_TRUE(UndoManager::Undo());
+  ExpectBladeRaised();
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), GridPos(4, 2, 4));
+  EXPECT_FALSE(ModelProvider::PlayerModel()->IsFusioned());
+
+  // And the cut before it comes undone as usual.
+  ASSERT_TRUE(UndoManager::Undo());
+  ExpectBladeLowered();
+  ExpectFused();
+}
+
+TEST_F(CutterBlockTest, ABladeCaughtMidRiseIsLoweredByInitialize) {
+  StartWithCutter({1, 0, 0});
+  Input(Direction::ZPlus);
+  ASSERT_GE(FramesUntil([&] { return cutter->IsCutterUp(); }, 60), 0);
+  Frames(3);
+  cutter->Initialize(CUTTER_CELL);
+  ExpectBladeLowered();
+  Frames(20);
+  ExpectBladeLowered();
+}
+
+}  // namespace
+}  // namespace tw::test
