@@ -30,6 +30,8 @@ void AnswerPlayer::Awake() {
       .Subscribe([this](const StageData& stageData) {
         if (!IsRequestAnswer) return;
         isPlayingAnswer = false;
+        // A move still due from the playback this load interrupted belongs to the old list.
+        pendingNext.Dispose();
         answerInputs = stageData.AnswerInputs;
       })
       .AddTo(*this);
