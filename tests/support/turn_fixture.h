@@ -206,6 +206,17 @@ class PlayerSceneTest : public ServicesTest {
                           [](SceneObject& o) -> BlockBaseController& { return MakeGoalBlock(o); });
   }
 
+  // A stage cell holding a block built by a game template (its root carries the block).
+  template <class TBlock>
+  static StageBuilder& TemplateAt(StageBuilder& builder, GridPos p,
+                                  std::function<SceneObject&()> make) {
+    return builder.Custom(p, [make](SceneObject& holder) -> BlockBaseController& {
+      SceneObject& root = make();
+      root.GetTransform().SetParent(&holder.GetTransform(), false);
+      return *root.GetComponent<TBlock>();
+    });
+  }
+
   // Builds the grid, places the real cube at the spawn cell through the manager (as the stage
   // manager does) and makes the models from them.
   void BuildStage(const StageBuilder& builder) {

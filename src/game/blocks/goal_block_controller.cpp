@@ -63,6 +63,10 @@ void GoalBlockController::Initialize(GridPos pos) {
   clearSequence.Kill();
   if (Transform* g = GoalBlock()) g->SetLocalScale(GOAL_BLOCK_SCALE);
   if (Transform* c = Center()) c->SetLocalScale(CENTER_SCALE);
+  for (const Ref<SceneObject>& o : spawned) {
+    if (SceneObject* object = o.Get()) object->Destroy();
+  }
+  spawned.clear();
 }
 
 Routine GoalBlockController::CheckAction(CustomActionTiming timing, GridPos) {
@@ -109,6 +113,7 @@ void GoalBlockController::Spawn(const Prefab& prefab, const glm::vec3& position)
   t.SetParent(&GetTransform(), false);
   t.SetPosition(position);
   t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  spawned.emplace_back(&object);
 }
 
 void GoalBlockController::PlayFinale() {

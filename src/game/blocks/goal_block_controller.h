@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
 #include "game/blocks/block_prefab_data_holder.h"
@@ -30,7 +32,8 @@ class GoalBlockController final : public StageBlockController, public ICustomAct
   GoalBlockController(Transform* goalBlock, Transform* center, Prefab particlePrefab,
                       Prefab bellEffectPrefab);
 
-  // Renderers off and the parts back at their authored scales.
+  // Renderers off, the parts back at their authored scales, and a burst or bell still
+  // playing from an earlier clear removed.
   void Initialize(GridPos pos) override;
   // Clears the stage when the body stands on the goal; never waits.
   Routine CheckAction(CustomActionTiming timing, GridPos direction) override;
@@ -52,6 +55,8 @@ class GoalBlockController final : public StageBlockController, public ICustomAct
   Prefab particlePrefab;
   Prefab bellEffectPrefab;
   TweenHandle clearSequence;
+  // What the last finale spawned, removed when the goal is reused.
+  std::vector<Ref<SceneObject>> spawned;
 };
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/templates/special_block_templates.h"
 #include "game/model/direction.h"
 #include "support/turn_fixture.h"
 
@@ -10,11 +11,16 @@ namespace {
 // (4, 2, 4) and (5, 2, 4), the cells above the cutter at (4, 1, 4) and its +x neighbour.
 class CutterBlockTest : public TurnTest {
  protected:
+  // `side` 0: the game's cutter template.
   void StartWithCutter(GridPos side) {
     StageBuilder builder(8, 6, 8);
     builder.Fill(1, '#').Spawn({3, 2, 3});
     FusionAt(builder, {5, 2, 3});
-    CutterBlockAt(builder, CUTTER_CELL, side);
+    if (side == GridPos(0)) {
+      TemplateAt<CutterBlockController>(builder, CUTTER_CELL, CutterBlockTemplate);
+    } else {
+      CutterBlockAt(builder, CUTTER_CELL, side);
+    }
     StartStage(builder);
     cutter = stage.As<CutterBlockController>(CUTTER_CELL);
     ASSERT_NE(cutter, nullptr);
@@ -178,6 +184,74 @@ TEST_F(CutterBlockTest, ABladeCaughtMidRiseIsLoweredByInitialize) {
   ExpectBladeLowered();
   Frames(20);
   ExpectBladeLowered();
+}
+
+// World-space bounds of a part's unit-cube mesh.
+struct Bounds {
+  glm::vec3 min{1e9f};
+  glm::vec3 max{-1e9f};
+};
+Bounds MeshBounds(const Transform& mesh) {
+  Bounds b;
+  const glm::mat4 m = mesh.LocalToWorldMatrix();
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 corner(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
+    const glm::vec3 w(m * corner);
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  return b;
+}
+
+TEST_F(CutterBlockTest, TheTemplateWatchesItsPlusXNeighbourTurnedWithTheBlock) {
+  struct Case {
+    float yaw;
+    GridPos second;
+  };
+  const Case cases[] = {
+      {0.0f, {5, 2, 4}}, {90.0f, {4, 2, 3}}, {180.0f, {3, 2, 4}}, {270.0f, {4, 2, 5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    SceneObject& block = CutterBlockTemplate();
+    block.GetTransform().SetPosition(glm::vec3(CUTTER_CELL));
+    block.GetTransform().SetLocalEulerAngles({0, c.yaw, 0});
+    auto* cutter = block.GetComponent<CutterBlockController>();
+    ASSERT_NE(cutter, nullptr);
+    cutter->Initialize(CUTTER_CELL);
+    EXPECT_EQ(cutter->TargetPosPair()[0], GridPos(4, 2, 4));
+    EXPECT_EQ(cutter->TargetPosPair()[1], c.second);
+    block.Destroy();
+  }
+}
+
+TEST_F(CutterBlockTest, TheTemplateBladeHidesInTheBlockAndRisesBetweenTheTargetCells) {
+  SceneObject& block = CutterBlockTemplate();
+  block.GetTransform().SetPosition(glm::vec3(CUTTER_CELL));
+  auto* templ = block.GetComponent<CutterBlockController>();
+  templ->Initialize(CUTTER_CELL);
+  const Transform& mesh = *templ->CutterMain()->Children().at(0);
+  const glm::vec3 c(CUTTER_CELL);
+  const float eps = 1e-3f;
+
+  Bounds lowered = MeshBounds(mesh);
+  EXPECT_TRUE(glm::all(glm::greaterThanEqual(lowered.min, c - 0.5f - eps)));
+  EXPECT_TRUE(glm::all(glm::lessThanEqual(lowered.max, c + 0.5f + eps)));
+
+  // Raised through a real cut on the hand-built stage.
+  block.Destroy();
+  StartWithCutter(GridPos(0));
+  ASSERT_GE(Turn(Direction::ZPlus), 0);
+  ASSERT_TRUE(cutter->IsCutterUp());
+  EXPECT_FALSE(ModelProvider::PlayerModel()->IsFusioned());
+  const Bounds raised = MeshBounds(*cutter->CutterMain()->Children().at(0));
+  EXPECT_NEAR(raised.min.y, c.y + 0.5f, eps) << "stands on the top face";
+  EXPECT_GT(raised.max.y, c.y + 1.0f);
+  EXPECT_LE(raised.max.y, c.y + 1.5f + eps);
+  // Thin, and at the boundary between the cell above and its +x neighbour.
+  EXPECT_GT(raised.min.x, c.x + 0.4f);
+  EXPECT_LE(raised.max.x, c.x + 0.5f + eps);
+  EXPECT_GE(raised.min.z, c.z - 0.5f - eps);
+  EXPECT_LE(raised.max.z, c.z + 0.5f + eps);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/templates/special_block_templates.h"
 #include "engine/core/engine.h"
 #include "game/model/direction.h"
 #include "support/turn_fixture.h"
@@ -14,11 +15,15 @@ using State = GameStateHandler::GameState;
 // it on (6, 2, 3) with the block below, tipping it -x on (3, 2, 3) with the cube below.
 class GoalBlockTest : public TurnTest {
  protected:
-  void Start(GridPos goalCell, bool withFusionBlock = true) {
+  void Start(GridPos goalCell, bool withFusionBlock = true, bool fromTemplate = false) {
     StageBuilder builder(8, 6, 8);
     builder.Fill(1, '#').Spawn({3, 2, 3});
     if (withFusionBlock) FusionAt(builder, {5, 2, 3});
-    GoalBlockAt(builder, goalCell);
+    if (fromTemplate) {
+      TemplateAt<GoalBlockController>(builder, goalCell, GoalBlockTemplate);
+    } else {
+      GoalBlockAt(builder, goalCell);
+    }
     StartStage(builder);
     goal = stage.As<GoalBlockController>(goalCell);
     ASSERT_NE(goal, nullptr);
@@ -183,6 +188,39 @@ TEST_F(GoalBlockTest, AClearCutShortByInitializeDoesNotShrinkTheReusedGoal) {
   EXPECT_TRUE(Near(goal->GoalBlock()->LocalScale(), GoalBlockController::GOAL_BLOCK_SCALE));
   EXPECT_EQ(clearedCount, 0);
   EXPECT_EQ(TimeScale(), 1.0);
+}
+
+TEST_F(GoalBlockTest, TheTemplatePlateVanishesAndItsEffectsRemoveThemselves) {
+  Start({6, 1, 3}, true, true);
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_GE(FramesUntil([&] { return clearedCount > 0; }, 120), 0);
+  const Transform& plate = *goal->GoalBlock()->Children().front();
+  const glm::vec3 size = glm::vec3(plate.LocalToWorldMatrix() * glm::vec4(1, 1, 1, 0));
+  EXPECT_NEAR(size.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(size.z, 0.0f, 1e-4f);
+  EXPECT_GT(std::abs(size.y), 0.0f) << "the plate keeps its thickness";
+  Frames(1);
+  EXPECT_NE(ChildNamed("GoalBurst"), nullptr);
+  EXPECT_NE(ChildNamed("BellEffect"), nullptr);
+  ASSERT_GE(FramesUntil([&] { return !ChildNamed("GoalBurst") && !ChildNamed("BellEffect"); }, 300),
+            0);
+
+  goal->Initialize({6, 1, 3});
+  const glm::vec3 whole = glm::vec3(plate.LocalToWorldMatrix() * glm::vec4(1, 1, 1, 0));
+  EXPECT_NEAR(whole.x, 0.882f, 1e-3f);
+}
+
+TEST_F(GoalBlockTest, InitializeRemovesEffectsStillPlayingFromAnEarlierClear) {
+  Start({6, 1, 3});
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_GE(FramesUntil([&] { return clearedCount > 0; }, 120), 0);
+  ASSERT_NE(ChildNamed("Bell"), nullptr);
+  goal->Initialize({6, 1, 3});
+  Frames(1);
+  EXPECT_EQ(ChildNamed("Bell"), nullptr);
+  EXPECT_EQ(ChildNamed("Burst"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/templates/special_block_templates.h"
 #include "engine/core/log.h"
 #include "game/model/direction.h"
 #include "support/turn_fixture.h"
@@ -197,6 +198,31 @@ TEST_F(LiftBlockTest, ThePlatformOnlyMovesByOffsets) {
   EXPECT_FALSE(platform->IsLightOn());
   platform->MoveImmediate({0, -1, 0});
   ExpectReady();
+}
+
+TEST_F(LiftBlockTest, TheTemplatePlatformCarriesTheCubeAndShowsItsLight) {
+  StageBuilder builder(8, 6, 8);
+  builder.Fill(1, '#').Spawn({3, 2, 3});
+  TemplateAt<LiftBlockController>(builder, {4, 1, 3}, LiftBlockTemplate);
+  Start(builder, {4, 1, 3});
+  Transform& disc = platform->Renderer()->GetTransform();
+  Frames(1);
+  EXPECT_NEAR(disc.LocalScale().x, 2.0f * LiftedBlockController::LIGHT_ON_RADIUS, 1e-5f);
+
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ExpectSpent();
+  ExpectBodyAt({4, 3, 3}, std::nullopt);
+  Frames(1);
+  EXPECT_EQ(disc.LocalScale().x, 0.0f) << "a spent lift shows no light";
+  // The platform's top is where the cube rests.
+  const Transform& mesh = *platform->GetTransform().Children().front();
+  const float top = (mesh.LocalToWorldMatrix() * glm::vec4(0, 0.5f, 0, 1)).y;
+  EXPECT_NEAR(top, 2.5f, 0.02f);
+
+  ASSERT_TRUE(UndoManager::Undo());
+  ExpectReady();
+  Frames(1);
+  EXPECT_NEAR(disc.LocalScale().x, 2.0f * LiftedBlockController::LIGHT_ON_RADIUS, 1e-5f);
 }
 
 }  // namespace

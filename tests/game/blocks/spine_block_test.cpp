@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/templates/special_block_templates.h"
 #include "game/model/direction.h"
 #include "support/turn_fixture.h"
 
@@ -108,6 +109,16 @@ TEST_F(SpineBlockTest, TwoSpinesUnderOneBodyStillTakeOneUndo) {
   EXPECT_EQ(GameStateHandler::Current(), State::Play);
   ExpectAlive(player);
   EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), GridPos(3, 2, 3));
+}
+
+TEST_F(SpineBlockTest, TheTemplateSpineIsSolidAndKills) {
+  StageBuilder builder(8, 6, 8);
+  builder.Fill(1, '#').Spawn({3, 2, 3});
+  TemplateAt<SpineBlockController>(builder, {4, 1, 3}, SpineBlockTemplate);
+  StartStage(builder);
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), GridPos(4, 2, 3));
+  EXPECT_EQ(GameStateHandler::Current(), State::GameOver);
 }
 
 }  // namespace
