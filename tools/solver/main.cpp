@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "game/model/direction.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "solver.h"
 #include "stage_source.h"
@@ -145,21 +146,32 @@ void WarnDecorative(const std::string& file, const StageData& s) {
   }
 }
 
-std::string StatsText(const SolveResult& r) {
+std::string StatsText(const PuzzleStage& stage, const SolveResult& r) {
   if (!r.measured) return "";
-  return fmt::format(", {} reachable, {} traps, {} clears within +2", r.reachableStates,
-                     r.trapStates, r.nearShortestCount);
+  // What the shortest solution makes use of.
+  int fusions = 0, cuts = 0, lifts = 0;
+  const TurnSimulator sim(stage);
+  PuzzleState state = PuzzleState::Initial(stage);
+  for (InputType input : r.solution) {
+    const TurnResult turn = sim.Play(state, Direction::FromInputType(input));
+    fusions += turn.events.fusedAfterGravity + turn.events.fusedAfterActions;
+    cuts += turn.events.cut;
+    lifts += turn.events.liftsRisen != 0;
+    state = turn.state;
+  }
+  return fmt::format(", {} reachable, {} traps, {} clears within +2; fuses {}, cuts {}, lifts {}",
+                     r.reachableStates, r.trapStates, r.nearShortestCount, fusions, cuts, lifts);
 }
 
 // Prints one solved stage; false when it has none.
-bool Report(const std::string& file, const StageData& s, const SolveResult& r,
-            const std::string& note) {
+bool Report(const std::string& file, const StageData& s, const PuzzleStage& stage,
+            const SolveResult& r, const std::string& note) {
   const std::string id = s.idSet.ToString();
   switch (r.status) {
     case SolveResult::Status::Solved:
       fmt::print("{}  size {}  {} moves  {}  {}  ({} states, {} shortest{}){}\n", id, SizeText(s),
                  r.solution.size(), InputInts(r.solution), InputTokens(r.solution), r.statesSeen,
-                 r.shortestCount, StatsText(r), note.empty() ? "" : "  - " + note);
+                 r.shortestCount, StatsText(stage, r), note.empty() ? "" : "  - " + note);
       return true;
     case SolveResult::Status::NoSolution:
       fmt::print("{}: stage {}: no solution ({} states explored)\n", file, id, r.statesSeen);
@@ -235,10 +247,10 @@ int RunCatalogue(const Options& o) {
       }
       const SolveResult shortest = Solve(*stage, {o.maxStates, o.stats});
       if (o.check) {
-        if (shortest.status != SolveResult::Status::Solved) Report(file, s, shortest, "");
+        if (shortest.status != SolveResult::Status::Solved) Report(file, s, *stage, shortest, "");
         allWell = CheckStage(file, s, *stage, shortest) && allWell;
       } else {
-        allWell = Report(file, s, shortest, "") && allWell;
+        allWell = Report(file, s, *stage, shortest, "") && allWell;
       }
     }
   }
@@ -267,7 +279,7 @@ int RunBuild(const Options& o) {
         continue;
       }
       const SolveResult r = Solve(*stage, {o.maxStates, o.stats});
-      allWell = Report(file, s, r, source->notes[s.idSet.ToInt()]) && allWell;
+      allWell = Report(file, s, *stage, r, source->notes[s.idSet.ToInt()]) && allWell;
       s.AnswerInputs = r.solution;
     }
   }

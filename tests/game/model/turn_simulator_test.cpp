@@ -1,5 +1,6 @@
 #include "game/model/turn_simulator.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -435,6 +436,49 @@ TEST_F(CutterCellsTest, TurnWithTheBlockAsTheGameReadsThem) {
               ComputeCutterTargetPosPair(cell, block.GetTransform(), marker.GetTransform()))
         << angle;
   }
+}
+
+// The shipped stages: each stored answer, played through the turn rules, clears its stage
+// on its last move, and each stage keeps to what the game and the screens expect.
+TEST(ShippedStagesTest, EveryStoredAnswerClearsAndEveryStageIsWellFormed) {
+  std::string error;
+  const auto catalogue =
+      LoadStageCatalogue(std::string(TW_TEST_SOURCE_DIR) + "/../content/stages/stages.json", error);
+  ASSERT_TRUE(catalogue) << error;
+  for (const StageDataGroup& group : catalogue->stageDataGroups) {
+    bool hasSubStage = false;
+    for (const StageData& authored : group.stageDataList) {
+      SCOPED_TRACE(authored.idSet.ToString());
+      hasSubStage = hasSubStage || authored.idSet.subStageId == 1;
+      EXPECT_LE(authored.Size.x, 7);
+      EXPECT_LE(authored.Size.y, 5);
+      EXPECT_LE(authored.Size.z, 7);
+      EXPECT_EQ(
+          std::count(authored.BlockList.begin(), authored.BlockList.end(), BlockType::FusionBlock),
+          1);
+      EXPECT_EQ(
+          std::count(authored.BlockList.begin(), authored.BlockList.end(), BlockType::GoalBlock),
+          1);
+      StageData stage = authored;
+      stage.Initialize();
+      const auto puzzle = PuzzleStage::FromStageData(stage, error);
+      ASSERT_TRUE(puzzle) << error;
+      ASSERT_FALSE(stage.AnswerInputs.empty());
+      const TurnSimulator sim(*puzzle);
+      PuzzleState state = PuzzleState::Initial(*puzzle);
+      TurnOutcome last = TurnOutcome::Refused;
+      for (size_t i = 0; i < stage.AnswerInputs.size(); ++i) {
+        ASSERT_EQ(state.status, PuzzleState::Status::Playing) << "before move " << i + 1;
+        const TurnResult turn = sim.Play(state, Direction::FromInputType(stage.AnswerInputs[i]));
+        EXPECT_FALSE(turn.events.conflict) << "move " << i + 1;
+        last = turn.outcome;
+        state = turn.state;
+      }
+      EXPECT_EQ(last, TurnOutcome::Cleared);
+    }
+    EXPECT_TRUE(hasSubStage) << "group " << group.id;
+  }
+  EXPECT_GE(catalogue->stageDataGroups.size(), 4u);
 }
 
 }  // namespace
