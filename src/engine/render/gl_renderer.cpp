@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
+#include "engine/render/ui_renderer.h"
 #include "engine/scene/scene_object.h"
 
 namespace tw {
@@ -94,6 +95,7 @@ GlRenderer::GlRenderer(Platform& platform) : platform(platform) {}
 
 GlRenderer::~GlRenderer() {
   if (!platform.HasWindow()) return;  // the context went with the window
+  if (ui) ui->Release();
   for (auto& [id, m] : meshes) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -131,6 +133,8 @@ bool GlRenderer::Init() {
   u.top = at(gradientProgram, "uTop");
   u.bottom = at(gradientProgram, "uBottom");
   glGenVertexArrays(1, &emptyVao);
+  ui = std::make_unique<UiRenderer>();
+  if (!ui->Init(gles)) return false;
   ready = true;
   return true;
 }
@@ -198,11 +202,24 @@ void GlRenderer::DrawMesh(MeshRenderer& r, const GpuMesh& m) {
 void GlRenderer::Draw() {
   drawCount = 0;
   if (!ready) return;
+  if (++framesSinceRelease >= RELEASE_EVERY_FRAMES) {
+    framesSinceRelease = 0;
+    ReleaseUnused();
+  }
   const glm::ivec2 size = platform.DrawableSize();
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(size);
+  ui->Draw(size);
+}
+
+int GlRenderer::LastUiDrawCount() const {
+  return ui ? ui->LastDrawCount() : 0;
+}
+
+void GlRenderer::DrawScene(glm::ivec2 size) {
   Camera* camera = Camera::Main();
   if (!camera || size.x <= 0 || size.y <= 0) return;
 
@@ -258,10 +275,6 @@ void GlRenderer::Draw() {
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
-  if (++framesSinceRelease >= RELEASE_EVERY_FRAMES) {
-    framesSinceRelease = 0;
-    ReleaseUnused();
-  }
 }
 
 void GlRenderer::Render() {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
 
@@ -13,9 +15,11 @@ namespace tw {
 class Platform;
 class Mesh;
 class MeshRenderer;
+class UiRenderer;
 
 // Draws the main camera's view into the platform's window: the background gradient, then
-// opaque meshes, then see-through ones back to front. Needs the window's GL context.
+// opaque meshes, then see-through ones back to front, then the UI canvases over them.
+// Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
   explicit GlRenderer(Platform& platform);
@@ -32,7 +36,9 @@ class GlRenderer : public FrameRenderer {
   // The back buffer as drawn by the last Draw (drawable pixels).
   Image Capture() const;
 
+  // Draw calls of the 3-D pass, and of the UI pass.
   int LastDrawCount() const { return drawCount; }
+  int LastUiDrawCount() const;
 
  private:
   struct GpuMesh {
@@ -45,6 +51,7 @@ class GlRenderer : public FrameRenderer {
   const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
   void ReleaseUnused();
   void DrawMesh(MeshRenderer& renderer, const GpuMesh& mesh);
+  void DrawScene(glm::ivec2 size);
 
   Platform& platform;
   bool ready = false;
@@ -55,6 +62,7 @@ class GlRenderer : public FrameRenderer {
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   int framesSinceRelease = 0;
   int drawCount = 0;
+  std::unique_ptr<UiRenderer> ui;
   struct Uniforms {
     int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, rim = -1,
         unlit = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1, ambientGround = -1,
