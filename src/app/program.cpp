@@ -1,18 +1,25 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/move_driver.h"
+#include "app/trace_writer.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/game_state_handler.h"
+#include "game/turn/input_router.h"
 
 namespace tw {
 
@@ -33,6 +40,22 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   }
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+std::function<bool()> StopCondition(ExitEvent exitOn, MoveDriver* moves) {
+  return [exitOn, moves = Ref<MoveDriver>(moves)] {
+    switch (exitOn) {
+      case ExitEvent::Cleared:
+        return GameStateHandler::Current() == GameStateHandler::GameState::Cleared;
+      case ExitEvent::GameOver:
+        return GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
+      case ExitEvent::Idle:
+        // No move left, no turn running, and a stage on screen.
+        if (moves) return moves->IsIdle();
+        return GameStateHandler::IsPlayingOrGameOver() && !InputRouter::IsActionDoing();
+    }
+    return false;
+  };
 }
 
 }  // namespace
@@ -69,6 +92,16 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!driver.Start()) return 1;
 
   RegisterScenes();
+  MoveDriver* moves = nullptr;
+  Ref<TraceWriter> trace;
+  if (options.trace || options.moves) {
+    SceneObject& tools = SceneObject::Create("CommandLineTools");
+    tools.DontDestroyOnLoad();
+    // The trace first: it sees the events the moves cause.
+    if (options.trace) trace = &tools.AddComponent<TraceWriter>();
+    if (options.moves) moves = &tools.AddComponent<MoveDriver>(*options.moves);
+  }
+  if (options.exitOn) driver.SetStopCondition(StopCondition(*options.exitOn, moves));
   const std::optional<IdSet> stage = StartStage(options);
   if (stage) {
     GameScene::ChangeScene({*stage});
@@ -77,6 +110,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   const int exitCode = driver.Run();
+  if (trace) trace->Close();
   // Closed before the objects that use it go, so the device is released cleanly.
   AudioDevice::I().Close();
   GameContent::SetCurrent(nullptr);

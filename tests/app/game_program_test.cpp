@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/program_runner.h"
 #include "engine/platform/data_directory.h"
@@ -37,6 +39,55 @@ TEST_F(GameProgramTest, StartsOnTheNamedStageOfTheShippedCatalogue) {
   test::ProgramResult r = RunTumbleweld(Args({"--stage", "1-1", "--max-seconds", "2"}));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("Game: 1-1"), std::string::npos) << r.err;
+  EXPECT_FALSE(HasErrorLine(r)) << r.err;
+}
+
+// Trace lines of one kind of event.
+std::vector<nlohmann::json> Events(const std::string& out, const std::string& event) {
+  std::vector<nlohmann::json> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << line;
+    if (!j.is_discarded() && j.value("event", "") == event) found.push_back(j);
+  }
+  return found;
+}
+
+TEST_F(GameProgramTest, MovesPlayTurnsAndTheTraceShowsThem) {
+  // A floor ending in the goal, the player and, one cell apart, the fusion block.
+  const fs::path file = WriteCatalogue({{{1, 1, 0}, {"###G", "P.F."}}});
+  test::ProgramResult r =
+      RunTumbleweld(Args({"--stages", file.string(), "--stage", "1-1", "--moves", "+x,+x,undo,-x",
+                          "--trace", "--exit-on", "Idle", "--max-seconds", "30"}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto states = Events(r.out, "state");
+  ASSERT_GE(states.size(), 3u);
+  EXPECT_EQ(states.back()["state"], "Play");
+  // Play begins 80 frames (1.34 s, one frame of slack) after the stage was published.
+  int initFrame = -1;
+  int playFrame = -1;
+  for (const auto& s : states) {
+    if (s["state"] == "Initialize") initFrame = s["frame"];
+    if (s["state"] == "Play" && playFrame < 0) playFrame = s["frame"];
+  }
+  EXPECT_GE(playFrame - initFrame, 80);
+  EXPECT_LE(playFrame - initFrame, 81);
+
+  const auto turns = Events(r.out, "turn");
+  ASSERT_EQ(turns.size(), 3u) << r.out;
+  // The first tip fuses with the partner, the second stands the body on the goal.
+  const int m = 3;  // one fusion block: a margin of three cells
+  EXPECT_EQ(turns[0]["input"], "+x");
+  EXPECT_EQ(turns[0]["player"], nlohmann::json({1 + m, 1 + m, m}));
+  EXPECT_EQ(turns[0]["partner"], nlohmann::json({2 + m, 1 + m, m}));
+  EXPECT_EQ(turns[1]["player"], nlohmann::json({3 + m, 2 + m, m}));
+  EXPECT_EQ(turns[1]["partner"], nlohmann::json({3 + m, 1 + m, m}));
+  const auto undos = Events(r.out, "undo");
+  ASSERT_EQ(undos.size(), 1u);
+  EXPECT_EQ(undos[0]["player"], turns[0]["player"]);
+  EXPECT_EQ(turns[2]["input"], "-x");
+  EXPECT_TRUE(turns[2]["moved"]);
   EXPECT_FALSE(HasErrorLine(r)) << r.err;
 }
 

@@ -82,7 +82,7 @@ SceneObject& CutterBlock() {
   // Marks the blade's side: the cutter watches the cell above and its neighbour there.
   SceneObject& marker = SceneObject::Create("CutterMarker", &o.GetTransform());
   marker.GetTransform().SetLocalPosition({0.25f, 0.5f, 0});
-  Root(o, SOLID);
+  Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -91,7 +91,7 @@ SceneObject& LiftBlock() {
   Part(o, "Mesh", vec3(0), vec3(1), {0.96f, 0.74f, 0.36f, 1});
   SceneObject& platform = SceneObject::Create("Platform", &o.GetTransform());
   Part(platform, "PlatformMesh", {0, 0.52f, 0}, {0.9f, 0.1f, 0.9f}, {0.45f, 0.80f, 0.45f, 1});
-  Root(o, SOLID);
+  Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -103,7 +103,7 @@ SceneObject& SpineBlock() {
   for (const vec3& p : SPIKES) {
     Part(o, "Spike", p, {0.16f, 0.32f, 0.16f}, {0.85f, 0.85f, 0.9f, 1});
   }
-  Root(o, SOLID);
+  Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -114,7 +114,7 @@ SceneObject& GoalBlock() {
       Part(o, "GoalPlate", {0, 0.52f, 0}, {0.7f, 0.05f, 0.7f}, {1.0f, 0.95f, 0.7f, 1});
   plate.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Material::COLOR_EMISSION,
                                                              {0.3f, 0.22f, 0.0f, 1});
-  Root(o, SOLID);
+  Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 

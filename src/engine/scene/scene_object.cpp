@@ -1,6 +1,8 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/scene/component.h"
@@ -45,9 +47,29 @@ void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
   if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+namespace {
+
+// The copies a walk iterates over, one set per depth of the walk and kept between walks, so
+// toggling pooled objects allocates nothing once the buffers have grown.
+struct WalkBuffers {
+  std::vector<Component*> components;
+  std::vector<Transform*> children;
+};
+std::vector<std::unique_ptr<WalkBuffers>> walkBuffers;
+size_t walkDepth = 0;
+
+}  // namespace
+
 void SceneObject::PropagateActivation(bool nowActive) {
+  if (walkBuffers.size() <= walkDepth) walkBuffers.push_back(std::make_unique<WalkBuffers>());
+  WalkBuffers& buffers = *walkBuffers[walkDepth];
+  ++walkDepth;
+  struct DepthGuard {
+    ~DepthGuard() { --walkDepth; }
+  } depthGuard;
   // Components may add children or toggle objects while we walk: iterate over copies.
-  std::vector<Component*> current;
+  std::vector<Component*>& current = buffers.components;
+  current.clear();
   for (auto& c : components) current.push_back(c.get());
   for (Component* c : current) {
     if (c->destroyed) continue;
@@ -62,7 +84,8 @@ void SceneObject::PropagateActivation(bool nowActive) {
       c->RunDisable();
     }
   }
-  auto children = transform.Children();
+  std::vector<Transform*>& children = buffers.children;
+  children.assign(transform.Children().begin(), transform.Children().end());
   for (Transform* child : children) {
     if (child->Object().activeSelf) child->Object().PropagateActivation(nowActive);
   }

@@ -68,7 +68,8 @@ TEST_F(GameSceneTest, RetriesReuseThePooledObjects) {
   for (const auto& [type, count] : pools) {
     EXPECT_EQ(factory->BlockPoolCount(type), count) << BlockTypeName(type);
   }
-  EXPECT_EQ(factory->BottomBlockPoolCount(BottomBlockType::Shadow), 8);
+  // Every solid block of the floor but the fusion block stands on one.
+  EXPECT_EQ(factory->BottomBlockPoolCount(BottomBlockType::Shadow), 12);
   EXPECT_EQ(factory->StageEffectPoolCount(StageEffectType::Soda), 1);
   EXPECT_EQ(engine().GetWorld().ObjectCount(), objects);
 }

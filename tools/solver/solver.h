@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/model/puzzle_state.h"
+#include "game/model/turn_simulator.h"
+#include "game/stage_data/input_type.h"
+
+namespace tw::solver {
+
+struct SolveOptions {
+  // The search gives up once it has seen this many states.
+  std::size_t maxStates = 2'000'000;
+  // Also explore everything reachable and measure how forgiving the stage is.
+  bool measure = false;
+};
+
+struct SolveResult {
+  enum class Status { Solved, NoSolution, StateLimit };
+  Status status = Status::NoSolution;
+  std::vector<InputType> solution;  // one shortest solution
+  std::size_t statesSeen = 0;
+  // Distinct input sequences of the shortest length that clear (saturates at UINT64_MAX).
+  uint64_t shortestCount = 0;
+
+  // Only with SolveOptions::measure (and when the whole space fits the bound):
+  bool measured = false;
+  // Clearing sequences of at most two moves more than the shortest.
+  uint64_t nearShortestCount = 0;
+  // Playing states from which no clear can be reached any more without undo.
+  std::size_t trapStates = 0;
+  // Every state reachable from the start while the stage is still being played.
+  std::size_t reachableStates = 0;
+};
+
+// Breadth-first search for a shortest clearing input sequence. Turns in which a cutter
+// and a lift act together are never used (see TurnEvents::conflict).
+SolveResult Solve(const PuzzleStage& stage, const SolveOptions& options = {});
+
+struct ReplayResult {
+  TurnOutcome outcome = TurnOutcome::Moved;  // of the last move played
+  PuzzleState state;
+  // 1-based number of the move at which the stage was cleared or lost; 0 when neither.
+  std::size_t endedAtMove = 0;
+  std::vector<std::size_t> refusedMoves;   // 1-based
+  std::vector<std::size_t> conflictMoves;  // 1-based
+};
+
+// Plays inputs one per turn from the stage's start, as the game's solution playback does;
+// moves after the stage has ended are refused like every other move then.
+ReplayResult Replay(const PuzzleStage& stage, const std::vector<InputType>& inputs);
+
+// "+x", "-x", "+z", "-z".
+const char* InputToken(InputType input);
+std::string InputTokens(const std::vector<InputType>& inputs);
+std::string InputInts(const std::vector<InputType>& inputs);
+
+}  // namespace tw::solver
