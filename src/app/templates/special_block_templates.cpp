@@ -27,6 +27,8 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr BlockData SOLID{true, false};
+// On the lowest layer these stand on a bottom piece, like plain blocks.
+constexpr BlockData SOLID_WITH_BOTTOM{true, true};
 
 // Turns a part's own z axis to world up (the blade and the goal parts are authored so).
 const glm::quat Z_UP = glm::angleAxis(glm::radians(-90.0f), vec3(1, 0, 0));
@@ -110,7 +112,7 @@ SceneObject& CutterBlockTemplate() {
       Part(blade, "BladeMesh", vec3(0), {1, 1, 0.01f}, {0.92f, 0.22f, 0.25f, 1});
   bladeMesh.GetComponent<MeshRenderer>()->GetMaterial().SetFloat(Material::FLOAT_RIM, 0.5f);
   o.AddComponent<CutterBlockController>(&marker.GetTransform(), &blade.GetTransform())
-      .SetBlockData(SOLID);
+      .SetBlockData(SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -130,7 +132,7 @@ SceneObject& LiftBlockTemplate() {
   light.AddComponent<CircleLightView>();
   auto& lifted = platform.AddComponent<LiftedBlockController>(&lightMesh);
   lifted.SetBlockData(SOLID);
-  o.AddComponent<LiftBlockController>(&lifted).SetBlockData(SOLID);
+  o.AddComponent<LiftBlockController>(&lifted).SetBlockData(SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -142,7 +144,7 @@ SceneObject& SpineBlockTemplate() {
   for (const vec3& p : SPIKES) {
     Part(o, "Spike", p, {0.16f, 0.32f, 0.16f}, {0.85f, 0.85f, 0.9f, 1});
   }
-  o.AddComponent<SpineBlockController>().SetBlockData(SOLID);
+  o.AddComponent<SpineBlockController>().SetBlockData(SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -166,7 +168,7 @@ SceneObject& GoalBlockTemplate() {
        &plate.GetTransform(), &center.GetTransform(),
        []() -> SceneObject& { return GoalBurstTemplate(); },
        []() -> SceneObject& { return BellEffectTemplate(); })
-      .SetBlockData(SOLID);
+      .SetBlockData(SOLID_WITH_BOTTOM);
   return o;
 }
 

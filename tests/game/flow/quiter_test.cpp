@@ -81,8 +81,12 @@ class GameQuiterSceneTest : public GameQuiterTest {
     GameQuiterTest::SetUp();
     ASSERT_TRUE(BootGame(Stages(), {1, 3, 0}));
     ASSERT_GE(FramesUntilState(State::Play, 200), 0);
-    quiter =
-        &SceneObject::Create("GameQuiter").AddComponent<GameQuiter>(GameContent::Current()->stages);
+    // The scene's own quitter once the scene has one.
+    quiter = Find<GameQuiter>();
+    if (!quiter) {
+      quiter = &SceneObject::Create("GameQuiter")
+                    .AddComponent<GameQuiter>(GameContent::Current()->stages);
+    }
     Frames(1);
   }
   GameQuiter* quiter = nullptr;

@@ -180,9 +180,11 @@ TEST_F(AnswerPlaybackGameTest, KeyAPlaysTheShippedSolutionOfAStage) {
   ASSERT_FALSE(solution.empty());
   ASSERT_TRUE(BootGame(std::move(*content), id));
   ASSERT_GE(FramesUntilState(State::Play, 200), 0);
+  // The scene's own once it has them.
   SceneObject& object = SceneObject::Create("Answer");
-  AnswerPlayer& player = object.AddComponent<AnswerPlayer>();
-  object.AddComponent<AnswerListener>();
+  AnswerPlayer* found = Find<AnswerPlayer>();
+  AnswerPlayer& player = found ? *found : object.AddComponent<AnswerPlayer>();
+  if (!Find<AnswerListener>()) object.AddComponent<AnswerListener>();
   int moves = 0;
   int retries = 0;
   Subscription counting = InputRouter::OnGameInput().Subscribe([&moves] { ++moves; });
