@@ -57,6 +57,11 @@ const TweenHandle& GoalBlockController::TimeScaleSequence() {
   return StoredTimeScaleSequence();
 }
 
+void GoalBlockController::Awake() {
+  StageBlockController::Awake();
+  GameStateHandler::OnLoadEvent().Subscribe([this] { clearSequence.Kill(); }).AddTo(*this);
+}
+
 void GoalBlockController::Initialize(GridPos pos) {
   StageBlockController::Initialize(pos);
   // A clear cut short by leaving the stage must not go on shrinking the reused goal.

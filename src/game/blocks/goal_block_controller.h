@@ -44,6 +44,11 @@ class GoalBlockController final : public StageBlockController, public ICustomAct
   // The slow-motion of the last finale (unscaled, bound to nothing).
   static const TweenHandle& TimeScaleSequence();
 
+ protected:
+  // Any load abandons a clear still running: a goal left in the pool must not declare the
+  // next stage cleared.
+  void Awake() override;
+
  private:
   bool IsClear(GridPos originPlayerPos, OptionalGridPos fusionedPlayerPos) const;
   void OnClear();

@@ -211,6 +211,21 @@ TEST_F(GoalBlockTest, TheTemplatePlateVanishesAndItsEffectsRemoveThemselves) {
   EXPECT_NEAR(whole.x, 0.882f, 1e-3f);
 }
 
+TEST_F(GoalBlockTest, ALoadDuringTheClearAbandonsItEvenForAGoalLeftInThePool) {
+  Start({6, 1, 3});
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ASSERT_EQ(clearCount, 1);
+  Frames(FramesFor(0.5));
+  // Stepping to another stage (development mode) works in any state.
+  GameStateHandler::OnNextStage();
+  Frames(FramesFor(1.5));
+  EXPECT_EQ(clearedCount, 0);
+  EXPECT_EQ(GameStateHandler::Current(), State::Loading);
+  EXPECT_EQ(ChildNamed("Bell"), nullptr);
+  EXPECT_EQ(TimeScale(), 1.0);
+}
+
 TEST_F(GoalBlockTest, InitializeRemovesEffectsStillPlayingFromAnEarlierClear) {
   Start({6, 1, 3});
   ASSERT_GE(Turn(Direction::XPlus), 0);
