@@ -31,6 +31,13 @@ class Painter {
     const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (a <= 0.0f) return;
     uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    if (a >= 1.0f) {
+      for (int i = 0; i < 4; ++i) {
+        p[i] =
+            static_cast<uint8_t>(std::lround(std::clamp(i < 3 ? c[i] : 1.0f, 0.0f, 1.0f) * 255.0f));
+      }
+      return;
+    }
     const float da = p[3] / 255.0f;
     const float outA = a + da * (1.0f - a);
     for (int i = 0; i < 3; ++i) {
@@ -42,29 +49,51 @@ class Painter {
     p[3] = static_cast<uint8_t>(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255.0f));
   }
 
-  // Any winding; the polygon must be convex.
+  // Any winding; the polygon must be convex. Three sample lines per pixel row, each
+  // covering its span exactly along x.
   void Polygon(const std::vector<glm::vec2>& pts, glm::vec4 c) {
     if (pts.size() < 3) return;
-    glm::vec2 lo(std::numeric_limits<float>::max());
-    glm::vec2 hi(std::numeric_limits<float>::lowest());
+    float top = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::lowest();
     for (const glm::vec2& p : pts) {
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
-    const int x1 = std::min(image.width - 1, static_cast<int>(std::ceil(hi.x)));
-    const int y1 = std::min(image.height - 1, static_cast<int>(std::ceil(hi.y)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    const int y1 = std::min(image.height - 1, static_cast<int>(std::ceil(bottom)));
+    std::vector<float> row(static_cast<size_t>(image.width) + 1);
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        int inside = 0;
-        for (int sy = 0; sy < 3; ++sy) {
-          for (int sx = 0; sx < 3; ++sx) {
-            const glm::vec2 s(x + (sx + 0.5f) / 3.0f, y + (sy + 0.5f) / 3.0f);
-            inside += Contains(pts, s) ? 1 : 0;
-          }
+      int lo = image.width;
+      int hi = -1;
+      for (int sy = 0; sy < SAMPLES; ++sy) {
+        const float yy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SAMPLES;
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (size_t i = 0; i < pts.size(); ++i) {
+          const glm::vec2 a = pts[i];
+          const glm::vec2 b = pts[(i + 1) % pts.size()];
+          if ((yy < a.y) == (yy < b.y)) continue;  // the edge does not cross this line
+          const float x = a.x + (yy - a.y) / (b.y - a.y) * (b.x - a.x);
+          left = std::min(left, x);
+          right = std::max(right, x);
         }
-        if (inside > 0) Blend(x, y, c, inside / 9.0f);
+        left = std::max(left, 0.0f);
+        right = std::min(right, static_cast<float>(image.width));
+        if (right <= left) continue;
+        const int first = static_cast<int>(std::floor(left));
+        const int last = std::min(image.width - 1, static_cast<int>(std::ceil(right)) - 1);
+        for (int x = first; x <= last; ++x) {
+          const float cover =
+              std::min(right, static_cast<float>(x + 1)) - std::max(left, static_cast<float>(x));
+          row[static_cast<size_t>(x)] += cover / SAMPLES;
+        }
+        lo = std::min(lo, first);
+        hi = std::max(hi, last);
+      }
+      for (int x = lo; x <= hi; ++x) {
+        float& cover = row[static_cast<size_t>(x)];
+        if (cover > 0.0f) Blend(x, y, c, std::min(cover, 1.0f));
+        cover = 0.0f;
       }
     }
   }
@@ -86,6 +115,15 @@ class Painter {
     Polygon(pts, c);
   }
 
+  // A thick straight stroke from `a` to `b`.
+  void Bar(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
+    const glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    if (len < 1.0f) return;
+    const glm::vec2 n = glm::vec2(-d.y, d.x) / len * (width * 0.5f);
+    Polygon({a + n, b + n, b - n, a - n}, c);
+  }
+
   // A thick arrow from `a` to `b` with its head at `b`.
   void Arrow(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
     const glm::vec2 d = b - a;
@@ -102,19 +140,7 @@ class Painter {
   }
 
  private:
-  static bool Contains(const std::vector<glm::vec2>& pts, glm::vec2 p) {
-    bool pos = false;
-    bool neg = false;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      const glm::vec2 a = pts[i];
-      const glm::vec2 b = pts[(i + 1) % pts.size()];
-      const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-      pos |= cross > 0.0f;
-      neg |= cross < 0.0f;
-      if (pos && neg) return false;
-    }
-    return true;
-  }
+  static constexpr int SAMPLES = 3;
 
   Image& image;
 };
@@ -292,7 +318,7 @@ void DrawDiagram(Painter& paint, Diagram diagram, glm::vec2 boxMin, glm::vec2 bo
     const float r = std::min(boxSize.x, boxSize.y) * 0.1f;
     const float w = r * 0.35f;
     for (glm::vec2 d : {glm::vec2(1.0f, 1.0f), glm::vec2(1.0f, -1.0f)}) {
-      paint.Arrow(c - d * r, c + d * r * 1.001f, w, Rgb(220, 50, 50));
+      paint.Bar(c - d * r, c + d * r, w, Rgb(220, 50, 50));
     }
   }
 }
@@ -351,8 +377,8 @@ std::vector<Diagram> Diagrams(Card card) {
       };
     case Card::Spine:
       return {
-          With(Floor(2, 1, {{{1, 0}, Kind::Spine}}), {{{0, 1, 0}, Kind::Player}},
-               {{{0.5f, 2.35f, 0.5f}, {1.6f, 2.35f, 0.5f}}}),
+          With(Floor(2, 1, {{{1, 0}, Kind::Spine}}), {{{0, 0, 0}, Kind::Player}},
+               {{{0.5f, 1.35f, 0.5f}, {1.6f, 1.35f, 0.5f}}}),
           With(Floor(2, 1, {{{1, 0}, Kind::Spine}}), {{{1, 0.9f, 0}, Kind::Player, 0.55f}}, {},
                true),
       };

@@ -32,7 +32,8 @@ TutorialController& TutorialController::Create(Transform& parent) {
 
   auto& controller = card.AddComponent<TutorialController>(&back, &image);
   Ref<TutorialController> ref(&controller);
-  ButtonExtensions::OnClick(&button, [ref] {
+  // Unguarded: an early tap, which the card ignores, must not hold off the closing one.
+  ButtonExtensions::OnClickForce(&button, [ref] {
     if (TutorialController* c = ref.Get()) c->OnClose();
   });
   return controller;
