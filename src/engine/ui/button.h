@@ -7,11 +7,10 @@
 #include "engine/reactive/subject.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event.h"
 
 namespace tw {
-
-class Graphic;
 
 // A pressable area. It needs a raycast target graphic on its object or below it. While it
 // is not interactable (its own flag, or a canvas group above it) it sends no down and no

@@ -1,0 +1,74 @@
+#include "game/flow/camera_mover.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/reactive/reactive_scheduler.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tweens.h"
+#include "game/flow/game_state_handler.h"
+#include "game/stage_data/stage_data.h"
+
+namespace tw {
+
+void CameraMover::Awake() {
+  cam = Object().GetComponentInChildren<Camera>(true);
+  GameStateHandler::OnInitializeEvent()
+      .Subscribe([this](const StageData& stageData) { InitializeCameraMove(stageData, false); })
+      .AddTo(*this);
+  GameStateHandler::OnClearedEvent()
+      .Subscribe([this] {
+        Engine::I()
+            .GetReactive()
+            .Timer(CLEARED_HIDE_DELAY,
+                   [self = Ref<CameraMover>(this)] {
+                     if (CameraMover* m = self.Get()) m->OnHideStage();
+                   })
+            .AddTo(*this);
+      })
+      .AddTo(*this);
+  GameStateHandler::OnEndEvent().Subscribe([this] { OnHideStage(); }).AddTo(*this);
+}
+
+glm::vec3 CameraMover::TargetPosition(const StageData& stageData) {
+  const float m = static_cast<float>(stageData.GetExpandNum());
+  // Integer halves: an odd size centres on a cell, an even one on the cell past the middle.
+  const glm::vec3 half(stageData.Size.x / 2, stageData.Size.y / 2, stageData.Size.z / 2);
+  return glm::vec3(m) + half + stageData.CameraOffset - glm::vec3(0.0f, 2.0f, 0.0f);
+}
+
+float CameraMover::TargetSize(const StageData& stageData) {
+  return std::max(stageData.CameraSize + BASE_CAMERA_SIZE, MIN_CAMERA_SIZE);
+}
+
+void CameraMover::InitializeCameraMove(const StageData& stageData, bool isFlash) {
+  const double d = isFlash ? 0.0 : MOVE_DURATION;
+  const glm::vec3 target = TargetPosition(stageData);
+  Transform& rig = GetTransform();
+  moveTween.Kill();
+  sizeTween.Kill();
+  rig.SetPosition({target.x, HIDE_HEIGHT, target.z});
+  rig.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  moveTween = Tweens::Move(rig, target, d).SetEase(Ease::OutBack, MOVE_OVERSHOOT).SetLink(*this);
+  if (Camera* c = cam.Get()) {
+    Ref<Camera> ref(c);
+    sizeTween = Tweens::To([ref] { return ref ? ref->orthographicSize : 0.0f; },
+                           [ref](float v) {
+                             if (ref) ref->orthographicSize = v;
+                           },
+                           TargetSize(stageData), d)
+                    .SetLink(*c);
+  }
+}
+
+void CameraMover::OnHideStage() {
+  moveTween.Kill();
+  moveTween = Tweens::Move(GetTransform(), {0.0f, HIDE_HEIGHT, 0.0f}, HIDE_DURATION)
+                  .SetRelative()
+                  .SetEase(Ease::InOutQuart)
+                  .SetUnscaled()
+                  .SetLink(*this);
+}
+
+}  // namespace tw

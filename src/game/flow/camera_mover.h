@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/tween/tween.h"
+
+namespace tw {
+
+class Camera;
+struct StageData;
+
+// On the camera rig: drops the rig onto each stage as it is built, sized to the stage, and
+// lifts it away when the stage is left.
+class CameraMover : public Component {
+ public:
+  static constexpr double MOVE_DURATION = 1.0;
+  static constexpr double CLEARED_HIDE_DELAY = 0.4;
+  static constexpr double HIDE_DURATION = 0.6;
+  static constexpr float HIDE_HEIGHT = 40.0f;
+  static constexpr float BASE_CAMERA_SIZE = 9.0f;
+  static constexpr float MIN_CAMERA_SIZE = 0.01f;
+  static constexpr float MOVE_OVERSHOOT = 0.7f;
+
+  // Where the rig settles for a stage: the centre of the authored volume in grid
+  // coordinates, shifted by the stage's camera offset and two cells down.
+  static glm::vec3 TargetPosition(const StageData& stageData);
+  static float TargetSize(const StageData& stageData);
+
+  // Frames a stage; `isFlash` makes both tweens instantaneous.
+  void InitializeCameraMove(const StageData& stageData, bool isFlash);
+  // Lifts the rig away at full speed whatever the time scale.
+  void OnHideStage();
+
+  Camera* Cam() const { return cam.Get(); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  Ref<Camera> cam;
+  TweenHandle moveTween;
+  TweenHandle sizeTween;
+};
+
+}  // namespace tw
