@@ -20,7 +20,12 @@
 #include "game/blocks/stage_shower.h"
 #include "game/blocks/stage_unit_factory.h"
 #include "game/flow/game_loader.h"
+#include "game/flow/game_quiter.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/prev_next_stage_listener.h"
+#include "game/flow/retry_listener.h"
+#include "game/turn/answer_listener.h"
+#include "game/turn/answer_player.h"
 #include "game/turn/input_controller.h"
 #include "game/turn/input_router.h"
 #include "game/turn/pc_input_listener.h"
@@ -95,6 +100,15 @@ void BuildGameScene(Scene&) {
 
   Camera& camera = MakeCamera({0.55f, 0.78f, 0.86f, 1}, {0.96f, 0.92f, 0.84f, 1});
   camera.Object().AddComponent<StageCameraController>();
+
+  // Leaving and restarting: the quitter after a clear, the retry key, and in development
+  // mode stage stepping and solution playback.
+  SceneObject& flow = SceneObject::Create("StageFlow");
+  flow.AddComponent<GameQuiter>(content ? content->stages : nullptr);
+  flow.AddComponent<RetryListener>();
+  flow.AddComponent<PrevNextStageListener>();
+  flow.AddComponent<AnswerListener>();
+  flow.AddComponent<AnswerPlayer>();
 
   // The scene controller last: a load can start only once everything above listens.
   SceneObject& sceneObject = SceneObject::Create("GameScene");

@@ -55,8 +55,9 @@ std::vector<nlohmann::json> Events(const std::string& out, const std::string& ev
 }
 
 TEST_F(GameProgramTest, MovesPlayTurnsAndTheTraceShowsThem) {
-  // A floor ending in the goal, the player and, one cell apart, the fusion block.
-  const fs::path file = WriteCatalogue({{{1, 1, 0}, {"###G", "P.F."}}});
+  // A floor ending in the goal, the player and, one cell apart, the fusion block; the goal
+  // lies one cell past where these moves stand the body up.
+  const fs::path file = WriteCatalogue({{{1, 1, 0}, {"####G", "P.F.."}}});
   test::ProgramResult r =
       RunTumbleweld(Args({"--stages", file.string(), "--stage", "1-1", "--moves", "+x,+x,undo,-x",
                           "--trace", "--exit-on", "Idle", "--max-seconds", "30"}));
@@ -76,7 +77,7 @@ TEST_F(GameProgramTest, MovesPlayTurnsAndTheTraceShowsThem) {
 
   const auto turns = Events(r.out, "turn");
   ASSERT_EQ(turns.size(), 3u) << r.out;
-  // The first tip fuses with the partner, the second stands the body on the goal.
+  // The first tip fuses with the partner, the second stands the body up.
   const int m = 3;  // one fusion block: a margin of three cells
   EXPECT_EQ(turns[0]["input"], "+x");
   EXPECT_EQ(turns[0]["player"], nlohmann::json({1 + m, 1 + m, m}));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/templates/special_block_templates.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -72,49 +73,6 @@ SceneObject& FusionBlock() {
   SceneObject& edge = Marker(o, "FusionEdge", vec3(0), {0.8f, 0.06f, 0.8f}, {1, 1, 1, 1});
   SceneObject& kill = Marker(o, "KillEffect", vec3(0), vec3(0.5f), {0.25f, 0.25f, 0.3f, 0.6f});
   o.AddComponent<FusionBlockController>(&mesh, &edge, &kill).SetBlockData(SOLID);
-  return o;
-}
-
-SceneObject& CutterBlock() {
-  SceneObject& o = SceneObject::Create("CutterBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.62f, 0.64f, 0.70f, 1});
-  Part(o, "Blade", vec3(0, 0.62f, 0), {0.06f, 0.3f, 0.96f}, {0.92f, 0.22f, 0.25f, 1});
-  // Marks the blade's side: the cutter watches the cell above and its neighbour there.
-  SceneObject& marker = SceneObject::Create("CutterMarker", &o.GetTransform());
-  marker.GetTransform().SetLocalPosition({0.25f, 0.5f, 0});
-  Root(o, SOLID_WITH_BOTTOM);
-  return o;
-}
-
-SceneObject& LiftBlock() {
-  SceneObject& o = SceneObject::Create("LiftBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.96f, 0.74f, 0.36f, 1});
-  SceneObject& platform = SceneObject::Create("Platform", &o.GetTransform());
-  Part(platform, "PlatformMesh", {0, 0.52f, 0}, {0.9f, 0.1f, 0.9f}, {0.45f, 0.80f, 0.45f, 1});
-  Root(o, SOLID_WITH_BOTTOM);
-  return o;
-}
-
-SceneObject& SpineBlock() {
-  SceneObject& o = SceneObject::Create("SpineBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.45f, 0.32f, 0.55f, 1});
-  constexpr std::array<vec3, 4> SPIKES = {vec3(-0.25f, 0.65f, -0.25f), vec3(0.25f, 0.65f, -0.25f),
-                                          vec3(-0.25f, 0.65f, 0.25f), vec3(0.25f, 0.65f, 0.25f)};
-  for (const vec3& p : SPIKES) {
-    Part(o, "Spike", p, {0.16f, 0.32f, 0.16f}, {0.85f, 0.85f, 0.9f, 1});
-  }
-  Root(o, SOLID_WITH_BOTTOM);
-  return o;
-}
-
-SceneObject& GoalBlock() {
-  SceneObject& o = SceneObject::Create("GoalBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {1.0f, 0.80f, 0.32f, 1});
-  RendererSwitch& plate =
-      Part(o, "GoalPlate", {0, 0.52f, 0}, {0.7f, 0.05f, 0.7f}, {1.0f, 0.95f, 0.7f, 1});
-  plate.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Material::COLOR_EMISSION,
-                                                             {0.3f, 0.22f, 0.0f, 1});
-  Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 
@@ -211,10 +169,6 @@ std::shared_ptr<const BlockPrefabDataHolder> MakeBlockPrefabDataHolder() {
          return NormalBlock({0.74f, 0.87f, 0.85f, 1}, {0.62f, 0.78f, 0.76f, 1});
        }},
       {BlockType::FusionBlock, []() -> SceneObject& { return FusionBlock(); }},
-      {BlockType::CutterBlock, []() -> SceneObject& { return CutterBlock(); }},
-      {BlockType::LiftBlock, []() -> SceneObject& { return LiftBlock(); }},
-      {BlockType::SpineBlock, []() -> SceneObject& { return SpineBlock(); }},
-      {BlockType::GoalBlock, []() -> SceneObject& { return GoalBlock(); }},
       {BlockType::DiffBallBlock, []() -> SceneObject& { return DiffBallBlock(); }},
       {BlockType::CubeFrameBlock,
        []() -> SceneObject& {
@@ -229,6 +183,9 @@ std::shared_ptr<const BlockPrefabDataHolder> MakeBlockPrefabDataHolder() {
       {BlockType::RailEdgeBlock,
        []() -> SceneObject& { return RailBlock("RailEdgeBlock", false); }},
   };
+  // Cutter, lift, spine and goal carry their behaviours and live with them.
+  std::vector<BlockPrefabData> special = SpecialBlockPrefabData();
+  list.insert(list.end(), special.begin(), special.end());
   return std::make_shared<const BlockPrefabDataHolder>(std::move(list));
 }
 

@@ -55,15 +55,6 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
   int replayed = 0;
   for (const IdSet& id : ids) {
     SCOPED_TRACE(id.ToString());
-    // Cutters, lifts and spines act in a turn only once their own behaviours exist; until
-    // then their stages are checked by the solver's rules alone.
-    const std::vector<BlockType>& cells = shipped->stages->GetStageData(id)->BlockList;
-    if (std::any_of(cells.begin(), cells.end(), [](BlockType t) {
-          return t == BlockType::CutterBlock || t == BlockType::LiftBlock ||
-                 t == BlockType::SpineBlock;
-        })) {
-      continue;
-    }
     ++replayed;
     Engine::Reset();
     ForgetProcessState();
@@ -78,8 +69,10 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
       KeyUp(KeyOf(answer[turn]));
       ASSERT_TRUE(InputRouter::IsActionDoing()) << "turn " << turn << " was not admitted";
       ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
-      ASSERT_EQ(GameStateHandler::Current(), State::Play) << "turn " << turn;
-      ExpectCubesOnTheirCells("after turn " + std::to_string(turn));
+      const bool last = turn + 1 == answer.size();
+      // Every turn but the last leaves the game playing; the last one reaches the goal.
+      ASSERT_EQ(GameStateHandler::Current(), last ? State::Clear : State::Play) << "turn " << turn;
+      if (!last) ExpectCubesOnTheirCells("after turn " + std::to_string(turn));
     }
     const PlayerModel* model = ModelProvider::PlayerModel();
     ASSERT_TRUE(model->IsFusioned());
@@ -89,8 +82,9 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
     EXPECT_EQ(upper, lower + GridPos(0, 1, 0)) << "not upright";
     EXPECT_EQ(ModelProvider::CachedStageData()->BlockTypeAt(lower - GridPos(0, 1, 0)),
               BlockType::GoalBlock);
+    EXPECT_GE(FramesUntilState(State::Cleared, 200), 0);
   }
-  EXPECT_GT(replayed, 0);
+  EXPECT_EQ(replayed, static_cast<int>(ids.size()));
 }
 
 }  // namespace
