@@ -65,16 +65,24 @@ Button& MakeSpriteButton(const std::string& name, Transform& parent, glm::vec2 s
 }
 
 MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angle) {
-  Button& button = MakeSpriteButton(name, panel, glm::vec2(UiArt::MOVE_BUTTON_SIZE),
-                                    UiArt::ButtonSprite(UiArt::Face::Move, false));
-  auto& rect = *button.GetComponent<RectTransform>();
+  // The pressable square stays square to the panel, so neighbours never share a corner;
+  // only the face inside it turns, to point its arrow away from the panel's centre.
+  RectTransform& rect = MakeRect(name, panel, glm::vec2(UiArt::MOVE_BUTTON_SIZE));
   const float a = glm::radians(angle);
   rect.anchoredPosition = MOVE_BUTTON_RADIUS * glm::vec2(std::cos(a), std::sin(a));
-  // The arrow is drawn pointing up; turned to point away from the panel's centre.
-  rect.GetTransform().SetRotation(EulerToQuat({0.0f, 0.0f, angle - 90.0f}));
-  return button.Object().AddComponent<MoveButton>(&button,
-                                                  UiArt::ButtonSprite(UiArt::Face::Move, false),
-                                                  UiArt::ButtonSprite(UiArt::Face::Move, true));
+  rect.Object().AddComponent<UiImage>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+  RectTransform& faceRect = MakeRect("Face", rect.GetTransform(), glm::vec2(0.0f));
+  faceRect.Stretch();
+  faceRect.GetTransform().SetLocalRotation(EulerToQuat({0.0f, 0.0f, angle - 90.0f}));
+  auto& face = faceRect.Object().AddComponent<UiImage>();
+  face.raycastTarget = false;
+  auto& button = rect.Object().AddComponent<Button>();
+  button.pressedColor = button.normalColor;
+  button.disabledColor = {1.0f, 1.0f, 1.0f, 0.45f};
+  button.SetTargetGraphic(&face);
+  return rect.Object().AddComponent<MoveButton>(&button,
+                                                UiArt::ButtonSprite(UiArt::Face::Move, false),
+                                                UiArt::ButtonSprite(UiArt::Face::Move, true));
 }
 
 // Retry can be asked for whenever the hub would take it from the player.
