@@ -166,7 +166,7 @@ SceneObject& SodaEffectObject() {
 SceneObject& ShadowBottom() {
   SceneObject& o = SceneObject::Create("ShadowBottom");
   SceneObject& slab = Node(o, "Mesh", {0, 0.28f, 0}, {1.0f, 0.44f, 1.0f});
-  parts::AddMesh(slab, {0.40f, 0.43f, 0.52f, 1}, 0.0f)
+  parts::AddMesh(slab, {0.50f, 0.54f, 0.64f, 1}, 0.0f)
       .GetMaterial()
       .SetFloat(Material::FLOAT_RIM, 0.0f);
   return o;

@@ -1,7 +1,5 @@
 #include "app/templates/template_parts.h"
 
-#include <array>
-
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -81,20 +79,10 @@ void FaceMarks(SceneObject& parent, MeshRenderer& leader, float size, vec4 color
 
 SceneObject& FusionEdge(SceneObject& parent, vec4 color) {
   SceneObject& edge = Node(parent, "FusionEdge", vec3(0));
-  // Both cubes show one, 0.367 from their centres: two bands of 0.3 meet in one seam band.
-  constexpr float OUTER = 1.07f;
-  constexpr float BAR = 0.05f;
-  constexpr float DEPTH = 0.28f;
-  const float off = (OUTER - BAR) * 0.5f;
-  const std::array<std::pair<vec3, vec3>, 4> BARS = {
-      std::pair{vec3(off, 0, 0), vec3(BAR, DEPTH, OUTER)},
-      std::pair{vec3(-off, 0, 0), vec3(BAR, DEPTH, OUTER)},
-      std::pair{vec3(0, 0, off), vec3(OUTER, DEPTH, BAR)},
-      std::pair{vec3(0, 0, -off), vec3(OUTER, DEPTH, BAR)}};
-  for (const auto& [position, scale] : BARS) {
-    MeshRenderer& r = AddMesh(Node(edge, "Seam", position, scale), color, 0.0f);
-    r.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
-  }
+  // Both cubes show one, 0.367 from their centres: together they fill the gap between the
+  // two bodies with a glowing seam, and stay hidden inside them elsewhere.
+  MeshRenderer& r = AddMesh(Node(edge, "Seam", vec3(0), {0.99f, 0.28f, 0.99f}), color, 0.0f);
+  r.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
   edge.SetActive(false);
   return edge;
 }

@@ -28,13 +28,15 @@ const std::vector<ParticleSystem*>& ParticleSystem::Visible() {
 
 void ParticleSystem::OnEnable() {
   List().push_back(this);
-  Play();
+  // Played on the next update, once whoever enabled it has placed it.
+  pendingPlay = true;
 }
 
 void ParticleSystem::OnDisable() {
   std::erase(List(), this);
   Clear();
   emitting = false;
+  pendingPlay = false;
 }
 
 float ParticleSystem::Random01() {
@@ -46,6 +48,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Play() {
+  pendingPlay = false;
   state = settings.seed ? settings.seed : 1;
   particles.clear();
   particles.reserve(static_cast<size_t>(std::max(settings.maxParticles, 0)));
@@ -116,6 +119,10 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
+  if (pendingPlay) {
+    Play();
+    return;
+  }
   const Time& time = Engine::I().GetTime();
   Simulate(static_cast<float>(settings.unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime()));
   if (settings.destroyWhenDone && !emitting && particles.empty()) Object().Destroy();

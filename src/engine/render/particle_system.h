@@ -54,7 +54,8 @@ struct ParticleSettings {
 };
 
 // Simple CPU particles in world space, drawn by the renderer after the see-through meshes.
-// Plays when enabled; stepping happens in Update on the game clock.
+// Plays at the first update after it is enabled (so a template placed after it was made
+// emits where it was put); stepping happens in Update on the game clock.
 class ParticleSystem : public Component {
  public:
   struct Particle {
@@ -104,6 +105,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles;
   uint32_t state = 1;
   bool emitting = false;
+  bool pendingPlay = false;
   float elapsed = 0.0f;
   float emitCarry = 0.0f;
 };
