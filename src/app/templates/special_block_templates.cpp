@@ -90,7 +90,7 @@ SceneObject& CutterBlockTemplate() {
 SceneObject& LiftBlockTemplate() {
   SceneObject& o = SceneObject::Create("LiftBlock");
   // A hollow shaft: four walls around the platform, so the platform shows inside from above.
-  const vec4 shaft{0.97f, 0.80f, 0.50f, 1};
+  const vec4 shaft{0.58f, 0.80f, 0.84f, 1};
   Part(o, "Mesh", {0, -0.35f, 0}, {1, 0.3f, 1}, shaft);
   for (int i = 0; i < 4; ++i) {
     const float side = i % 2 ? 0.45f : -0.45f;
@@ -101,11 +101,11 @@ SceneObject& LiftBlockTemplate() {
   // The platform fills its cell up to a top just above the lift's, so once risen the body
   // stands on it as on any block.
   SceneObject& platform = Node(o, "Platform", vec3(0));
-  Part(platform, "PlatformMesh", {0, 0.02f, 0}, {0.78f, 0.98f, 0.78f}, {0.55f, 0.80f, 0.58f, 1});
+  Part(platform, "PlatformMesh", {0, 0.02f, 0}, {0.78f, 0.98f, 0.78f}, {0.80f, 0.94f, 0.84f, 1});
   // Up arrows on the platform's top, beside the light.
   for (int i = 0; i < 2; ++i) {
     const float z = i ? 0.27f : -0.27f;
-    Part(platform, "Arrow", {0, 0.515f, z}, {0.3f, 0.01f, 0.06f}, {0.90f, 0.98f, 0.90f, 1}, 0.0f);
+    Part(platform, "Arrow", {0, 0.515f, z}, {0.3f, 0.01f, 0.06f}, {0.42f, 0.66f, 0.72f, 1}, 0.0f);
   }
   SceneObject& light = Node(platform, "Light", {0, 0.52f, 0});
   MeshRenderer& lightMesh = AddMesh(light, {0.95f, 1.0f, 0.80f, 1}, 0.0f, Mesh::Sphere());
