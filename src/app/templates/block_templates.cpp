@@ -1,11 +1,12 @@
 #include "app/templates/block_templates.h"
 
-#include <array>
+#include "app/templates/template_parts.h"
 
 #include "app/templates/special_block_templates.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "game/blocks/fusion_block_controller.h"
@@ -20,37 +21,22 @@ namespace {
 
 using glm::vec3;
 using glm::vec4;
+using parts::EDGE;
+using parts::Node;
+using parts::Part;
 
 constexpr BlockData SOLID{true, false};
 constexpr BlockData SOLID_WITH_BOTTOM{true, true};
 constexpr BlockData DECORATIVE{false, false};
 
-MeshRenderer& AddMesh(SceneObject& object, vec4 color) {
-  auto& r = object.AddComponent<MeshRenderer>();
-  r.SetMesh(Mesh::Cube());
-  r.GetMaterial().SetColor(color);
-  return r;
-}
-
-// A cube-shaped part of a block; its renderer starts off and is switched by the block.
-RendererSwitch& Part(SceneObject& parent, const char* name, vec3 position, vec3 scale, vec4 color) {
-  SceneObject& o = SceneObject::Create(name, &parent.GetTransform());
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalScale(scale);
-  MeshRenderer& r = AddMesh(o, color);
-  r.SetEnabled(false);
-  return o.AddComponent<RendererSwitch>(&r, false);
-}
-
-// A part that is shown by activating its object rather than through the block's switches.
-SceneObject& Marker(SceneObject& parent, const char* name, vec3 position, vec3 scale, vec4 color) {
-  SceneObject& o = SceneObject::Create(name, &parent.GetTransform());
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalScale(scale);
-  AddMesh(o, color).GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
-  o.SetActive(false);
-  return o;
-}
+// The palette: soft, light colours; every kind also differs by shape or pattern.
+constexpr vec4 PLAYER_COLOR{0.97f, 0.47f, 0.42f, 1};
+constexpr vec4 PLAYER_MARK{1.0f, 0.80f, 0.72f, 1};
+constexpr vec4 FUSION_COLOR{0.38f, 0.64f, 0.95f, 1};
+constexpr vec4 FUSION_MARK{0.88f, 0.95f, 1.0f, 1};
+constexpr vec4 SEAM_COLOR{1.0f, 0.98f, 0.88f, 1};
+// The cubes of the body are a little smaller than a cell, so they read as things on the stage.
+constexpr float BODY_SIZE = 0.92f;
 
 template <class TController = NormalBlockController>
 TController& Root(SceneObject& root, BlockData data) {
@@ -59,100 +45,130 @@ TController& Root(SceneObject& root, BlockData data) {
   return c;
 }
 
-SceneObject& NormalBlock(vec4 color, vec4 rim) {
-  SceneObject& o = SceneObject::Create("NormalBlock");
+// A plain ground block: a body, and a top tile inset in a slightly different shade. The
+// second plain kind has a tile of four squares, so the two differ in pattern as well.
+SceneObject& NormalBlock(const char* name, vec4 color, vec4 tile, bool quartered) {
+  SceneObject& o = SceneObject::Create(name);
   Part(o, "Mesh", vec3(0), vec3(1), color);
-  Part(o, "Top", vec3(0, 0.47f, 0), vec3(0.82f, 0.08f, 0.82f), rim);
+  if (quartered) {
+    for (int i = 0; i < 4; ++i) {
+      const vec3 p((i % 2 ? 0.2f : -0.2f), 0.5f, (i / 2 ? 0.2f : -0.2f));
+      Part(o, "Tile", p, {0.34f, 0.012f, 0.34f}, tile, 0.0f);
+    }
+  } else {
+    Part(o, "Tile", {0, 0.5f, 0}, {0.76f, 0.012f, 0.76f}, tile, 0.0f);
+  }
   Root(o, SOLID_WITH_BOTTOM);
   return o;
 }
 
 SceneObject& FusionBlock() {
   SceneObject& o = SceneObject::Create("FusionBlock");
-  RendererSwitch& mesh = Part(o, "Mesh", vec3(0), vec3(0.92f), {0.36f, 0.62f, 0.98f, 1});
-  SceneObject& edge = Marker(o, "FusionEdge", vec3(0), {0.8f, 0.06f, 0.8f}, {1, 1, 1, 1});
-  SceneObject& kill = Marker(o, "KillEffect", vec3(0), vec3(0.5f), {0.25f, 0.25f, 0.3f, 0.6f});
+  RendererSwitch& mesh = Part(o, "Mesh", vec3(0), vec3(BODY_SIZE), FUSION_COLOR);
+  auto* body = mesh.GetComponent<MeshRenderer>();
+  body->GetMaterial().SetFloat(Material::FLOAT_RIM, 0.3f);
+  // Hollow squares on every face: the partner's pattern, unlike the player's dots.
+  parts::FaceMarks(mesh.Object(), *body, 0.62f, FUSION_MARK, true, 0.09f);
+  SceneObject& edge = parts::FusionEdge(o, SEAM_COLOR);
+  SceneObject& kill = parts::KillEffect(o, FUSION_COLOR);
   o.AddComponent<FusionBlockController>(&mesh, &edge, &kill).SetBlockData(SOLID);
   return o;
 }
 
+// A soft ball with a band around it, turning slowly so the band shows the turn.
 SceneObject& DiffBallBlock() {
   SceneObject& o = SceneObject::Create("DiffBallBlock");
-  SceneObject& ball = SceneObject::Create("Ball", &o.GetTransform());
-  Part(ball, "Mesh", vec3(0), vec3(0.4f), {0.98f, 0.55f, 0.70f, 1});
-  ball.AddComponent<RotateAnimation>(4.0f, vec3(0, 360, 0));
+  SceneObject& ball = Node(o, "Ball", vec3(0));
+  ball.GetTransform().SetLocalEulerAngles({0, 0, 20});
+  SceneObject& spin = Node(ball, "Spin", vec3(0));
+  Part(spin, "Mesh", vec3(0), vec3(0.42f), {0.98f, 0.66f, 0.76f, 1}, 0.0f, Mesh::Sphere());
+  Part(spin, "Band", vec3(0), {0.45f, 0.07f, 0.45f}, {1.0f, 0.92f, 0.95f, 1}, 0.0f, Mesh::Sphere());
+  spin.AddComponent<RotateAnimation>(6.0f, vec3(0, 360, 0));
   Root(o, DECORATIVE);
   return o;
 }
 
-// The twelve edges of a cube.
-SceneObject& CubeFrameBlock(const char* name, vec4 color, float size) {
+// The twelve edges of a cube; the smaller kind turns slowly.
+SceneObject& CubeFrameBlock(const char* name, vec4 color, float size, bool turning) {
   SceneObject& o = SceneObject::Create(name);
+  SceneObject& frame = Node(o, "Frame", vec3(0));
   const float h = size * 0.5f;
-  const float t = 0.06f;
+  const float t = 0.05f;
   for (int axis = 0; axis < 3; ++axis) {
     for (int a = -1; a <= 1; a += 2) {
       for (int b = -1; b <= 1; b += 2) {
-        vec3 p(0), s(t);
+        vec3 p(0), sc(t);
         p[(axis + 1) % 3] = static_cast<float>(a) * h;
         p[(axis + 2) % 3] = static_cast<float>(b) * h;
-        s[axis] = size;
-        Part(o, "Edge", p, s, color);
+        sc[axis] = size + t;
+        Part(frame, "Edge", p, sc, color, 0.0f);
       }
     }
   }
+  if (turning) frame.AddComponent<RotateAnimation>(8.0f, vec3(0, 360, 0));
   Root(o, DECORATIVE);
   return o;
 }
 
+// Rails on the floor of the cell: two running lines on sleepers, straight or turning a corner.
 SceneObject& RailBlock(const char* name, bool corner) {
   SceneObject& o = SceneObject::Create(name);
-  const vec4 color{0.55f, 0.58f, 0.62f, 1};
-  Part(o, "Rail", {0, -0.45f, corner ? -0.25f : 0}, {0.1f, 0.1f, corner ? 0.5f : 1.0f}, color);
-  if (corner) Part(o, "Rail", {0.25f, -0.45f, 0}, {0.5f, 0.1f, 0.1f}, color);
+  const vec4 rail{0.62f, 0.66f, 0.72f, 1};
+  const vec4 sleeper{0.80f, 0.72f, 0.62f, 1};
+  constexpr float FLOOR = -0.46f;
+  if (!corner) {
+    for (float x : {-0.18f, 0.18f})
+      Part(o, "Rail", {x, FLOOR + 0.04f, 0}, {0.05f, 0.05f, 1.0f}, rail, 0);
+    for (float z : {-0.33f, 0.0f, 0.33f}) {
+      Part(o, "Sleeper", {0, FLOOR, z}, {0.56f, 0.04f, 0.12f}, sleeper, 0);
+    }
+  } else {
+    // From the -z side to the +x side, around the corner.
+    for (float r : {0.32f, 0.68f}) {
+      Part(o, "Rail", {0.5f - r, FLOOR + 0.04f, -0.5f + r * 0.5f}, {0.05f, 0.05f, r}, rail, 0);
+      Part(o, "Rail", {0.5f - r * 0.5f, FLOOR + 0.04f, -0.5f + r}, {r, 0.05f, 0.05f}, rail, 0);
+    }
+    Part(o, "Sleeper", {0, FLOOR, 0}, {0.5f, 0.04f, 0.5f}, sleeper, 0);
+  }
   Root(o, DECORATIVE);
   return o;
 }
 
-// Bubbles rising endlessly inside the stage's volume.
-class SodaEffect : public Component {
- protected:
-  void Start() override {
-    int i = 0;
-    for (Transform* bubble : GetTransform().Children()) {
-      const glm::vec3 start = bubble->LocalPosition();
-      bubble->SetLocalPosition(start);
-      Tweens::LocalMoveY(*bubble, start.y + 6.0f, 3.0 + 0.4 * i)
-          .SetEase(Ease::Linear)
-          .SetDelay(0.35 * i)
-          .SetLoops(-1, LoopType::Restart)
-          .SetLink(*this);
-      ++i;
-    }
-  }
-};
-
+// Gentle bubbles rising through the stage's volume.
 SceneObject& SodaEffectObject() {
   SceneObject& o = SceneObject::Create("SodaEffect");
-  constexpr std::array<vec3, 6> BUBBLES = {vec3(-1.2f, 0, -0.4f), vec3(0.8f, 0, 1.1f),
-                                           vec3(0.1f, 0, -1.3f),  vec3(1.4f, 0, -0.2f),
-                                           vec3(-0.6f, 0, 1.0f),  vec3(0.3f, 0, 0.2f)};
-  for (const vec3& p : BUBBLES) {
-    SceneObject& b = SceneObject::Create("Bubble", &o.GetTransform());
-    b.GetTransform().SetLocalPosition(p);
-    b.GetTransform().SetLocalScale(vec3(0.12f));
-    AddMesh(b, {0.85f, 0.95f, 1.0f, 0.55f});
-  }
-  o.AddComponent<SodaEffect>();
+  SceneObject& bubbles = Node(o, "Bubbles", {0, 1.5f, 0});
+  ParticleSettings s;
+  s.maxParticles = 48;
+  s.emissionRate = 5.0f;
+  s.prewarm = true;
+  s.lifetime = 6.0f;
+  s.lifetimeJitter = 1.5f;
+  s.spawnBox = {9.0f, 1.0f, 9.0f};
+  s.velocity = {0, 1.1f, 0};
+  s.velocityJitter = {0, 0.3f, 0};
+  s.startSize = 0.16f;
+  s.endSize = 0.30f;
+  s.sizeJitter = 0.35f;
+  s.startColor = {1.0f, 1.0f, 1.0f, 0.75f};
+  s.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+  s.fadeIn = 0.15f;
+  s.sway = 0.12f;
+  s.swayFrequency = 0.4f;
+  s.shape = ParticleShape::Ring;
+  s.seed = 11;
+  bubbles.AddComponent<ParticleSystem>(s);
   return o;
 }
 
+// The stage's plinth: a darker slab under each ground block of the lowest layer, a little
+// inset, so the stage stands on a soft shadow band.
 SceneObject& ShadowBottom() {
   SceneObject& o = SceneObject::Create("ShadowBottom");
-  SceneObject& slab = SceneObject::Create("Mesh", &o.GetTransform());
-  slab.GetTransform().SetLocalPosition({0, 0.3f, 0});
-  slab.GetTransform().SetLocalScale({1.0f, 0.4f, 1.0f});
-  AddMesh(slab, {0.32f, 0.36f, 0.46f, 1});
+  SceneObject& slab = Node(o, "Mesh", {0, 0.28f, 0}, {1.0f, 0.44f, 1.0f});
+  parts::AddMesh(slab, {0.50f, 0.54f, 0.64f, 1}, 0.0f)
+      .GetMaterial()
+      .SetFloat(Material::FLOAT_RIM, 0.0f);
   return o;
 }
 
@@ -162,21 +178,23 @@ std::shared_ptr<const BlockPrefabDataHolder> MakeBlockPrefabDataHolder() {
   std::vector<BlockPrefabData> list = {
       {BlockType::NormalBlock,
        []() -> SceneObject& {
-         return NormalBlock({0.94f, 0.91f, 0.84f, 1}, {0.86f, 0.82f, 0.74f, 1});
+         return NormalBlock("NormalBlock", {0.95f, 0.93f, 0.88f, 1}, {0.99f, 0.97f, 0.93f, 1},
+                            false);
        }},
       {BlockType::NormalBlock2,
        []() -> SceneObject& {
-         return NormalBlock({0.74f, 0.87f, 0.85f, 1}, {0.62f, 0.78f, 0.76f, 1});
+         return NormalBlock("NormalBlock2", {0.76f, 0.88f, 0.84f, 1}, {0.86f, 0.95f, 0.91f, 1},
+                            true);
        }},
       {BlockType::FusionBlock, []() -> SceneObject& { return FusionBlock(); }},
       {BlockType::DiffBallBlock, []() -> SceneObject& { return DiffBallBlock(); }},
       {BlockType::CubeFrameBlock,
        []() -> SceneObject& {
-         return CubeFrameBlock("CubeFrameBlock", {1, 1, 1, 1}, 0.9f);
+         return CubeFrameBlock("CubeFrameBlock", {1, 1, 1, 1}, 0.9f, false);
        }},
       {BlockType::CubeFrameBlock2,
        []() -> SceneObject& {
-         return CubeFrameBlock("CubeFrameBlock2", {0.98f, 0.85f, 0.55f, 1}, 0.6f);
+         return CubeFrameBlock("CubeFrameBlock2", {0.99f, 0.86f, 0.58f, 1}, 0.55f, true);
        }},
       {BlockType::RailCornerBlock,
        []() -> SceneObject& { return RailBlock("RailCornerBlock", true); }},
@@ -202,12 +220,14 @@ std::shared_ptr<const StageEffectPrefabDataHolder> MakeStageEffectPrefabDataHold
 PlayerGenerator::PlayerPrefab MakePlayerPrefab() {
   return [](Transform& parent) -> PlayerBlockController& {
     SceneObject& o = SceneObject::Create("PlayerBlock", &parent);
-    SceneObject& meshObject = SceneObject::Create("Mesh", &o.GetTransform());
-    MeshRenderer& mesh = AddMesh(meshObject, {0.98f, 0.42f, 0.45f, 1});
-    mesh.GetMaterial().SetFloat(Material::FLOAT_RIM, 0.4f);
+    SceneObject& meshObject = Node(o, "Mesh", vec3(0), vec3(BODY_SIZE));
+    MeshRenderer& mesh = parts::AddMesh(meshObject, PLAYER_COLOR);
+    mesh.GetMaterial().SetFloat(Material::FLOAT_RIM, 0.35f);
+    // A dot in the middle of every face: the player's pattern, unlike the partner's frames.
+    parts::FaceMarks(meshObject, mesh, 0.3f, PLAYER_MARK, false);
     RendererSwitch& meshSwitch = meshObject.AddComponent<RendererSwitch>(&mesh, false);
-    SceneObject& edge = Marker(o, "FusionEdge", vec3(0), {0.8f, 0.06f, 0.8f}, {1, 1, 1, 1});
-    SceneObject& kill = Marker(o, "KillEffect", vec3(0), vec3(0.5f), {0.25f, 0.25f, 0.3f, 0.6f});
+    SceneObject& edge = parts::FusionEdge(o, SEAM_COLOR);
+    SceneObject& kill = parts::KillEffect(o, PLAYER_COLOR);
     auto& player = o.AddComponent<PlayerBlockController>(&meshSwitch, &edge, &kill);
     player.SetBlockData(SOLID);
     return player;

@@ -1,5 +1,7 @@
 #include "app/templates/special_block_templates.h"
 
+#include "app/templates/template_parts.h"
+
 #include <array>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
@@ -33,27 +36,10 @@ constexpr BlockData SOLID_WITH_BOTTOM{true, true};
 // Turns a part's own z axis to world up (the blade and the goal parts are authored so).
 const glm::quat Z_UP = glm::angleAxis(glm::radians(-90.0f), vec3(1, 0, 0));
 
-MeshRenderer& AddMesh(SceneObject& object, vec4 color) {
-  auto& r = object.AddComponent<MeshRenderer>();
-  r.SetMesh(Mesh::Cube());
-  r.GetMaterial().SetColor(color);
-  return r;
-}
-
-SceneObject& Node(SceneObject& parent, const char* name, vec3 position, vec3 scale = vec3(1)) {
-  SceneObject& o = SceneObject::Create(name, &parent.GetTransform());
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalScale(scale);
-  return o;
-}
-
-// A cube-shaped part of a block; its renderer starts off and is switched by the block.
-RendererSwitch& Part(SceneObject& parent, const char* name, vec3 position, vec3 scale, vec4 color) {
-  SceneObject& o = Node(parent, name, position, scale);
-  MeshRenderer& r = AddMesh(o, color);
-  r.SetEnabled(false);
-  return o.AddComponent<RendererSwitch>(&r, false);
-}
+using parts::AddMesh;
+using parts::EDGE;
+using parts::Node;
+using parts::Part;
 
 // Shows the platform's light as a glowing disc on its top: the disc's size follows the
 // material's circle radius, so a light that is off is not drawn at all.
@@ -70,47 +56,32 @@ class CircleLightView : public Component {
   }
 };
 
-// Small cubes thrown outwards and shrinking; the burst removes itself when they are gone.
-class GoalBurstEffect : public Component {
- public:
-  static constexpr int PIECE_COUNT = 8;
-  static constexpr double DURATION = 0.6;
-
- protected:
-  void Start() override {
-    Sequence s = Sequence::Create();
-    for (int i = 0; i < PIECE_COUNT; ++i) {
-      const float angle = glm::two_pi<float>() * static_cast<float>(i) / PIECE_COUNT;
-      SceneObject& piece = Node(Object(), "Piece", vec3(0), vec3(0.14f));
-      AddMesh(piece, {1.0f, 0.93f, 0.55f, 1}).GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
-      const vec3 out(std::cos(angle) * 0.9f, 0.5f + 0.25f * static_cast<float>(i % 2),
-                     std::sin(angle) * 0.9f);
-      s.Insert(0.0, Tweens::LocalMove(piece.GetTransform(), out, DURATION).SetEase(Ease::OutCubic));
-      s.Insert(0.0, Tweens::Scale(piece.GetTransform(), 0.0f, DURATION).SetEase(Ease::InQuad));
-    }
-    s.Handle().SetLink(*this).OnComplete([this] { Object().Destroy(); });
-  }
-};
-
 }  // namespace
 
 SceneObject& CutterBlockTemplate() {
   SceneObject& o = SceneObject::Create("CutterBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.62f, 0.64f, 0.70f, 1});
-  Part(o, "Slot", {0.5f, 0.49f, 0}, {0.09f, 0.04f, 0.94f}, {0.22f, 0.22f, 0.26f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), {0.66f, 0.70f, 0.78f, 1});
+  // Warning stripes on the top, across the blade's side, and the dark slot it comes out of.
+  for (int i = 0; i < 4; ++i) {
+    const float z = -0.36f + 0.24f * static_cast<float>(i);
+    Part(o, "Stripe", {0.30f, 0.5f, z}, {0.22f, 0.012f, 0.1f}, {0.98f, 0.80f, 0.40f, 1}, 0.0f);
+  }
+  Part(o, "Slot", {0.47f, 0.5f, 0}, {0.07f, 0.016f, 0.96f}, {0.26f, 0.27f, 0.32f, 1}, 0.0f);
   // The marker selects the second target cell: half a cell towards +x.
   SceneObject& marker = Node(o, "Cutter", {0.5f, 0, 0});
   // The blade stands just inside the face between the two target cells. In its holder's units a
   // lowered blade (y -1.95, height 95) sits inside the block and a raised one (y 0,
   // height 150) rises from the top face up into the cells above.
-  SceneObject& holder = Node(o, "BladeHolder", {0.48f, 0.875f, 0}, vec3(0.5f));
+  SceneObject& holder = Node(o, "BladeHolder", {0.47f, 0.875f, 0}, vec3(0.5f));
   SceneObject& blade =
       Node(holder, "CutterMain", {0, CutterBlockController::CUTTER_DEFAULT_POS_Y, 0},
            {0.08f, 1.8f, CutterBlockController::CUTTER_DEFAULT_SCALE_Z});
   blade.GetTransform().SetLocalRotation(Z_UP);
   RendererSwitch& bladeMesh =
-      Part(blade, "BladeMesh", vec3(0), {1, 1, 0.01f}, {0.92f, 0.22f, 0.25f, 1});
-  bladeMesh.GetComponent<MeshRenderer>()->GetMaterial().SetFloat(Material::FLOAT_RIM, 0.5f);
+      Part(blade, "BladeMesh", vec3(0), {1, 1, 0.01f}, {0.93f, 0.95f, 0.98f, 1}, 0.012f);
+  Material& steel = bladeMesh.GetComponent<MeshRenderer>()->GetMaterial();
+  steel.SetFloat(Material::FLOAT_RIM, 0.5f);
+  steel.SetColor(Material::COLOR_EDGE, {0.90f, 0.30f, 0.32f, 0.9f});
   o.AddComponent<CutterBlockController>(&marker.GetTransform(), &blade.GetTransform())
       .SetBlockData(SOLID_WITH_BOTTOM);
   return o;
@@ -118,13 +89,26 @@ SceneObject& CutterBlockTemplate() {
 
 SceneObject& LiftBlockTemplate() {
   SceneObject& o = SceneObject::Create("LiftBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.96f, 0.74f, 0.36f, 1});
+  // A hollow shaft: four walls around the platform, so the platform shows inside from above.
+  const vec4 shaft{0.58f, 0.80f, 0.84f, 1};
+  Part(o, "Mesh", {0, -0.35f, 0}, {1, 0.3f, 1}, shaft);
+  for (int i = 0; i < 4; ++i) {
+    const float side = i % 2 ? 0.45f : -0.45f;
+    const vec3 p = i < 2 ? vec3(side, 0.0f, 0) : vec3(0, 0.0f, side);
+    const vec3 sc = i < 2 ? vec3(0.1f, 1.0f, 1.0f) : vec3(0.8f, 1.0f, 0.1f);
+    Part(o, "Wall", p, sc, shaft);
+  }
   // The platform fills its cell up to a top just above the lift's, so once risen the body
   // stands on it as on any block.
   SceneObject& platform = Node(o, "Platform", vec3(0));
-  Part(platform, "PlatformMesh", {0, 0.02f, 0}, {0.9f, 0.98f, 0.9f}, {0.45f, 0.80f, 0.45f, 1});
+  Part(platform, "PlatformMesh", {0, 0.02f, 0}, {0.78f, 0.98f, 0.78f}, {0.80f, 0.94f, 0.84f, 1});
+  // Up arrows on the platform's top, beside the light.
+  for (int i = 0; i < 2; ++i) {
+    const float z = i ? 0.27f : -0.27f;
+    Part(platform, "Arrow", {0, 0.515f, z}, {0.3f, 0.01f, 0.06f}, {0.42f, 0.66f, 0.72f, 1}, 0.0f);
+  }
   SceneObject& light = Node(platform, "Light", {0, 0.52f, 0});
-  MeshRenderer& lightMesh = AddMesh(light, {0.85f, 1.0f, 0.75f, 1});
+  MeshRenderer& lightMesh = AddMesh(light, {0.95f, 1.0f, 0.80f, 1}, 0.0f, Mesh::Sphere());
   lightMesh.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
   lightMesh.GetMaterial().SetFloat(LiftedBlockController::CIRCLE_RADIUS_PROPERTY, 0.0f);
   lightMesh.SetEnabled(false);
@@ -138,11 +122,12 @@ SceneObject& LiftBlockTemplate() {
 
 SceneObject& SpineBlockTemplate() {
   SceneObject& o = SceneObject::Create("SpineBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.45f, 0.32f, 0.55f, 1});
-  constexpr std::array<vec3, 4> SPIKES = {vec3(-0.25f, 0.65f, -0.25f), vec3(0.25f, 0.65f, -0.25f),
-                                          vec3(-0.25f, 0.65f, 0.25f), vec3(0.25f, 0.65f, 0.25f)};
-  for (const vec3& p : SPIKES) {
-    Part(o, "Spike", p, {0.16f, 0.32f, 0.16f}, {0.85f, 0.85f, 0.9f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), {0.56f, 0.46f, 0.66f, 1});
+  // A grid of three by three sharp cones: the hazard reads by its shape alone.
+  for (int i = 0; i < 9; ++i) {
+    const vec3 p(-0.3f + 0.3f * static_cast<float>(i % 3), 0.5f,
+                 -0.3f + 0.3f * static_cast<float>(i / 3));
+    Part(o, "Spike", p, {0.2f, 0.34f, 0.2f}, {0.92f, 0.92f, 0.96f, 1}, 0.0f, Mesh::Cone());
   }
   o.AddComponent<SpineBlockController>().SetBlockData(SOLID_WITH_BOTTOM);
   return o;
@@ -150,20 +135,27 @@ SceneObject& SpineBlockTemplate() {
 
 SceneObject& GoalBlockTemplate() {
   SceneObject& o = SceneObject::Create("GoalBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {1.0f, 0.80f, 0.32f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), {1.0f, 0.84f, 0.46f, 1});
   // Parts authored with their z up, at the scales the clear changes: the plate on the top
   // face shrinks into its middle, the centre piece on it grows.
   SceneObject& plate = Node(o, "GoalPlate", {0, 0.5f, 0}, GoalBlockController::GOAL_BLOCK_SCALE);
   plate.GetTransform().SetLocalRotation(Z_UP);
   RendererSwitch& plateMesh =
-      Part(plate, "PlateMesh", {0, 0, 0.0005f}, {0.018f, 0.018f, 0.001f}, {1.0f, 0.95f, 0.7f, 1});
-  plateMesh.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Material::COLOR_EMISSION,
-                                                                 {0.3f, 0.22f, 0.0f, 1});
+      Part(plate, "PlateMesh", {0, 0, 0.0005f}, {0.018f, 0.018f, 0.001f}, {1.0f, 0.96f, 0.78f, 1});
+  Material& glow = plateMesh.GetComponent<MeshRenderer>()->GetMaterial();
+  glow.SetColor(Material::COLOR_EMISSION, {0.22f, 0.16f, 0.0f, 1});
+  glow.SetFloat(Material::FLOAT_EDGE, 0.04f);
+  glow.SetColor(Material::COLOR_EDGE, {1.0f, 1.0f, 1.0f, 0.9f});
   SceneObject& center = Node(o, "Center", {0, 0.5f, 0}, GoalBlockController::CENTER_SCALE);
   center.GetTransform().SetLocalRotation(Z_UP);
   RendererSwitch& centerMesh =
-      Part(center, "CenterMesh", {0, 0, 0.06f}, {0.9f, 0.9f, 0.02f}, {1, 1, 1, 1});
+      Part(center, "CenterMesh", {0, 0, 0.06f}, {0.9f, 0.9f, 0.02f}, {1, 1, 1, 1}, 0.0f);
   centerMesh.GetComponent<MeshRenderer>()->GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
+  // Four small posts on the corners mark the goal by shape.
+  for (int i = 0; i < 4; ++i) {
+    const vec3 p(i % 2 ? 0.4f : -0.4f, 0.56f, i / 2 ? 0.4f : -0.4f);
+    Part(o, "Post", p, {0.1f, 0.12f, 0.1f}, {1.0f, 0.95f, 0.80f, 1});
+  }
   o.AddComponent<GoalBlockController>(
        &plate.GetTransform(), &center.GetTransform(),
        []() -> SceneObject& { return GoalBurstTemplate(); },
@@ -172,9 +164,30 @@ SceneObject& GoalBlockTemplate() {
   return o;
 }
 
+// Sparks thrown up and out of the goal; the burst removes itself when the last has faded.
 SceneObject& GoalBurstTemplate() {
   SceneObject& o = SceneObject::Create("GoalBurst");
-  o.AddComponent<GoalBurstEffect>();
+  ParticleSettings s;
+  s.maxParticles = 64;
+  s.burstCount = 48;
+  s.looping = false;
+  s.duration = 0.0f;
+  s.destroyWhenDone = true;
+  s.lifetime = 1.1f;
+  s.lifetimeJitter = 0.3f;
+  s.spawnBox = {0.6f, 0.1f, 0.6f};
+  s.radialSpeed = 4.5f;
+  s.velocity = {0, 1.5f, 0};
+  s.acceleration = {0, -5.0f, 0};
+  s.drag = 1.2f;
+  s.startSize = 0.2f;
+  s.endSize = 0.04f;
+  s.sizeJitter = 0.4f;
+  s.startColor = {1.0f, 0.95f, 0.62f, 1};
+  s.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+  s.shape = ParticleShape::Square;
+  s.seed = 5;
+  o.AddComponent<ParticleSystem>(s);
   return o;
 }
 
@@ -188,7 +201,7 @@ SceneObject& BellEffectTemplate() {
       std::pair{vec3(0, 0, 0.05f), vec3(0.104f, 0.002f, 0.004f)},
       std::pair{vec3(0, 0, -0.05f), vec3(0.104f, 0.002f, 0.004f)}};
   for (const auto& [position, scale] : BARS) {
-    AddMesh(Node(o, "Ring", position, scale), color)
+    AddMesh(Node(o, "Ring", position, scale), color, 0.0f)
         .GetMaterial()
         .SetFloat(Material::FLOAT_UNLIT, 1.0f);
   }

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
 #include "engine/render/ui_renderer.h"
@@ -28,14 +29,22 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vLocalPosition;
+out vec3 vLocalNormal;
 void main() {
   vNormal = uNormalMatrix * aNormal;
+  vLocalPosition = aPosition;
+  vLocalNormal = aNormal;
   gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
+// Soft wrapped key light over a sky/ground ambient, a faint rim, and for box meshes lines
+// along the edges, measured in world units so stretched parts get lines as thin as cubes'.
 constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
+in vec3 vLocalPosition;
+in vec3 vLocalNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uRim;
@@ -47,15 +56,68 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uRimColor;
 uniform vec3 uViewDir;
+uniform vec3 uScale;
+uniform float uEdge;
+uniform vec4 uEdgeColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = clamp((dot(n, uLightDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+  diffuse = diffuse * diffuse * (3.0 - 2.0 * diffuse);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * uRim;
   vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + uEmission;
   vec3 rgb = mix(lit, uColor.rgb + uEmission, clamp(uUnlit, 0.0, 1.0));
+  if (uEdge > 0.0) {
+    vec3 d = (0.5 - abs(vLocalPosition)) * uScale + abs(vLocalNormal) * 1.0e4;
+    float e = min(d.x, min(d.y, d.z));
+    float aa = max(fwidth(e), 1.0e-4);
+    float k = 1.0 - smoothstep(uEdge - aa, uEdge + aa, e);
+    rgb = mix(rgb, uEdgeColor.rgb, k * uEdgeColor.a);
+  }
   fragColor = vec4(rgb, uColor.a);
+}
+)";
+
+// Camera-facing particles: corner offsets come in the vertex, the shape is cut out here.
+constexpr const char* PARTICLE_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* PARTICLE_FRAGMENT = R"(
+in vec2 vCorner;
+in vec4 vColor;
+uniform int uShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float aa = max(fwidth(r), 1.0e-3);
+  float a;
+  if (uShape == 1) {
+    // A bubble: a thin bright ring with a faint fill and a small highlight.
+    float ring = 1.0 - smoothstep(0.1 - aa, 0.1 + aa, abs(r - 0.86));
+    float fill = (1.0 - smoothstep(0.86 - aa, 0.86 + aa, r)) * 0.18;
+    float spot = 1.0 - smoothstep(0.12, 0.12 + aa * 2.0, length(vCorner - vec2(-0.36, 0.36)));
+    a = max(max(ring, fill), spot);
+  } else if (uShape == 2) {
+    vec2 q = abs(vCorner);
+    float m = max(q.x, q.y);
+    a = 1.0 - smoothstep(0.9 - aa, 0.9 + aa, m);
+  } else {
+    a = 1.0 - smoothstep(0.55, 1.0, r);
+  }
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
@@ -102,6 +164,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &m.vao);
   }
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  if (particleVao) glDeleteVertexArrays(1, &particleVao);
+  if (particleVbo) glDeleteBuffers(1, &particleVbo);
+  if (particleProgram) glDeleteProgram(particleProgram);
   if (litProgram) glDeleteProgram(litProgram);
   if (gradientProgram) glDeleteProgram(gradientProgram);
 }
@@ -114,7 +179,8 @@ bool GlRenderer::Init() {
   const bool gles = platform.IsGLES();
   litProgram = CompileProgram("lit", LIT_VERTEX, LIT_FRAGMENT, gles);
   gradientProgram = CompileProgram("gradient", GRADIENT_VERTEX, GRADIENT_FRAGMENT, gles);
-  if (!litProgram || !gradientProgram) return false;
+  particleProgram = CompileProgram("particle", PARTICLE_VERTEX, PARTICLE_FRAGMENT, gles);
+  if (!litProgram || !gradientProgram || !particleProgram) return false;
   auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   u.model = at(litProgram, "uModel");
   u.viewProjection = at(litProgram, "uViewProjection");
@@ -130,9 +196,28 @@ bool GlRenderer::Init() {
   u.ambientGround = at(litProgram, "uAmbientGround");
   u.rimColor = at(litProgram, "uRimColor");
   u.viewDir = at(litProgram, "uViewDir");
+  u.scale = at(litProgram, "uScale");
+  u.edge = at(litProgram, "uEdge");
+  u.edgeColor = at(litProgram, "uEdgeColor");
+  u.particleViewProjection = at(particleProgram, "uViewProjection");
+  u.particleShape = at(particleProgram, "uShape");
   u.top = at(gradientProgram, "uTop");
   u.bottom = at(gradientProgram, "uBottom");
   glGenVertexArrays(1, &emptyVao);
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, corner)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+  glBindVertexArray(0);
   ui = std::make_unique<UiRenderer>();
   if (!ui->Init(gles)) return false;
   ready = true;
@@ -192,6 +277,12 @@ void GlRenderer::DrawMesh(MeshRenderer& r, const GpuMesh& m) {
   glUniform3fv(u.emission, 1, glm::value_ptr(glm::vec3(mat.GetColor(Material::COLOR_EMISSION))));
   glUniform1f(u.rim, mat.GetFloat(Material::FLOAT_RIM, s.rimStrength));
   glUniform1f(u.unlit, mat.GetFloat(Material::FLOAT_UNLIT, 0.0f));
+  const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                        glm::length(glm::vec3(model[2])));
+  glUniform3fv(u.scale, 1, glm::value_ptr(scale));
+  glUniform1f(u.edge, mat.GetFloat(Material::FLOAT_EDGE, 0.0f));
+  glUniform4fv(u.edgeColor, 1,
+               glm::value_ptr(mat.GetColor(Material::COLOR_EDGE, Material::DEFAULT_EDGE_COLOR)));
   // A mirrored object turns its faces inside out.
   glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
   glBindVertexArray(m.vao);
@@ -254,7 +345,7 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glCullFace(GL_BACK);
   transparent.clear();
   for (MeshRenderer* r : MeshRenderer::Visible()) {
-    if (!r->GetMesh() || !r->IsActiveAndEnabled()) continue;
+    if (!r->GetMesh() || !r->IsDrawn()) continue;
     if (r->SharedMaterial() && r->SharedMaterial()->IsTransparent()) {
       if (r->SharedMaterial()->Color().a <= 0.0f) continue;
       const float depth = (view * glm::vec4(r->GetTransform().Position(), 1.0f)).z;
@@ -274,7 +365,47 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  DrawParticles(viewProjection, view);
   glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view) {
+  if (ParticleSystem::Visible().empty()) return;
+  // The camera's right and up in world space: rows of the view's rotation.
+  const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+  const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(particleProgram);
+  glUniformMatrix4fv(u.particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  static constexpr glm::vec2 CORNERS[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  for (ParticleSystem* system : ParticleSystem::Visible()) {
+    if (!system->IsActiveAndEnabled() || system->Count() == 0) continue;
+    particleVertices.clear();
+    for (const ParticleSystem::Particle& p : system->Particles()) {
+      const ParticleSystem::Sprite sprite = system->SpriteOf(p);
+      if (sprite.size <= 0.0f || sprite.color.a <= 0.0f) continue;
+      const float half = sprite.size * 0.5f;
+      for (const glm::vec2& c : CORNERS) {
+        particleVertices.push_back(
+            {sprite.position + (right * c.x + up * c.y) * half, c, sprite.color});
+      }
+    }
+    if (particleVertices.empty()) continue;
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    glUniform1i(u.particleShape, static_cast<int>(system->settings.shape));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+    ++drawCount;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Render() {

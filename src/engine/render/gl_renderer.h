@@ -18,7 +18,7 @@ class MeshRenderer;
 class UiRenderer;
 
 // Draws the main camera's view into the platform's window: the background gradient, then
-// opaque meshes, then see-through ones back to front, then the UI canvases over them.
+// opaque meshes, then see-through ones back to front, then particles, then the UI canvases.
 // Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
@@ -52,12 +52,23 @@ class GlRenderer : public FrameRenderer {
   void ReleaseUnused();
   void DrawMesh(MeshRenderer& renderer, const GpuMesh& mesh);
   void DrawScene(glm::ivec2 size);
+  void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
+
+  struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec2 corner;
+    glm::vec4 color;
+  };
 
   Platform& platform;
   bool ready = false;
   unsigned litProgram = 0;
   unsigned gradientProgram = 0;
   unsigned emptyVao = 0;
+  unsigned particleProgram = 0;
+  unsigned particleVao = 0;
+  unsigned particleVbo = 0;
+  std::vector<ParticleVertex> particleVertices;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   int framesSinceRelease = 0;
@@ -66,7 +77,8 @@ class GlRenderer : public FrameRenderer {
   struct Uniforms {
     int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, rim = -1,
         unlit = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1, ambientGround = -1,
-        rimColor = -1, viewDir = -1;
+        rimColor = -1, viewDir = -1, scale = -1, edge = -1, edgeColor = -1;
+    int particleViewProjection = -1, particleShape = -1;
     int top = -1, bottom = -1;
   } u;
 };

@@ -9,12 +9,18 @@ namespace tw {
 
 // How a mesh is shaded: a main colour (alpha below 1 draws it see-through) plus named float
 // and colour properties. Properties the shader reads: FLOAT_RIM (rim light strength),
-// FLOAT_UNLIT (1 = flat colour, no lighting), COLOR_EMISSION (added light).
+// FLOAT_UNLIT (1 = flat colour, no lighting), COLOR_EMISSION (added light), FLOAT_EDGE (width
+// in world units of the lines drawn along a box mesh's edges; 0 or absent draws none) and
+// COLOR_EDGE (their colour, alpha = how strongly they cover the face; a soft dark line when
+// absent). Other names are free for components that read them.
 class Material {
  public:
   static constexpr const char* FLOAT_RIM = "Rim";
   static constexpr const char* FLOAT_UNLIT = "Unlit";
   static constexpr const char* COLOR_EMISSION = "Emission";
+  static constexpr const char* FLOAT_EDGE = "Edge";
+  static constexpr const char* COLOR_EDGE = "EdgeColor";
+  static constexpr glm::vec4 DEFAULT_EDGE_COLOR{0.16f, 0.14f, 0.20f, 0.30f};
 
   Material() = default;
   explicit Material(glm::vec4 color) : color(color) {}

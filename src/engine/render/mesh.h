@@ -22,6 +22,14 @@ class Mesh {
 
   // A unit cube centred on the origin (edges on half units), flat normals per face.
   static std::shared_ptr<const Mesh> Cube();
+  // A sphere of diameter 1 centred on the origin, smooth normals.
+  static std::shared_ptr<const Mesh> Sphere();
+  // A cone of base diameter 1 and height 1, base centred on the origin, tip along +y.
+  static std::shared_ptr<const Mesh> Cone();
+  // A four-sided pyramid over the unit square at y 0, tip at y 1.
+  static std::shared_ptr<const Mesh> Pyramid();
+  // A unit square in the xz plane facing +y, for flat marks and frames.
+  static std::shared_ptr<const Mesh> Quad();
   // A cached mesh, or null when none was stored under the name.
   static std::shared_ptr<const Mesh> Find(const std::string& name);
   // Stores a mesh under its name (replacing one of the same name).

@@ -27,6 +27,18 @@ const std::vector<MeshRenderer*>& MeshRenderer::Visible() {
   return List();
 }
 
+void MeshRenderer::SetLeader(MeshRenderer* value) {
+  leader = value;
+  hasLeader = value != nullptr;
+}
+
+bool MeshRenderer::IsDrawn() const {
+  if (!IsActiveAndEnabled()) return false;
+  if (!hasLeader) return true;
+  const MeshRenderer* l = leader.Get();
+  return l && l != this && l->IsActiveAndEnabled();
+}
+
 void MeshRenderer::OnEnable() {
   List().push_back(this);
 }

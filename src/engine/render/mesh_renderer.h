@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace tw {
 
@@ -23,6 +24,12 @@ class MeshRenderer : public Component {
   const std::shared_ptr<Material>& SharedMaterial() const { return material; }
   void SetSharedMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
 
+  // Draws this renderer only while `leader` is drawn too (a mark on a body that is switched
+  // as one); null draws it on its own again. A leader that is gone hides it.
+  void SetLeader(MeshRenderer* leader);
+  // Whether the renderer draws this frame: enabled on an active object, and its leader too.
+  bool IsDrawn() const;
+
   // Enabled renderers on active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Visible();
 
@@ -33,6 +40,8 @@ class MeshRenderer : public Component {
  private:
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Material> material;
+  Ref<MeshRenderer> leader;
+  bool hasLeader = false;
 };
 
 }  // namespace tw
