@@ -184,9 +184,6 @@ TEST_F(OnscreenControlsTest, TheButtonsAsTheCameraShowsThemPlayStageOneOneToItsC
   ASSERT_EQ(upper, lower + GridPos(0, 1, 0)) << "not upright";
   ASSERT_EQ(ModelProvider::CachedStageData()->BlockTypeAt(lower - GridPos(0, 1, 0)),
             BlockType::GoalBlock);
-  if (FramesUntil([] { return GameStateHandler::Current() != State::Play; }, 60) < 0) {
-    GTEST_SKIP() << "the goal block does not act in this build: the body stands on it";
-  }
   EXPECT_GE(FramesUntilState(State::Cleared, 300), 0);
   // Cleared: the buttons no longer take presses.
   for (MoveButton* b : MoveButtons()) EXPECT_FALSE(b->GetButton()->Interactable());
