@@ -4,7 +4,6 @@
 
 #include "support/counting_allocator.h"
 
-
 #include "engine/core/engine.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/reactive/subject.h"
@@ -13,7 +12,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
-
 
 namespace tw {
 namespace {

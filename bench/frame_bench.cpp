@@ -112,8 +112,8 @@ BENCHMARK(BM_GameFrameWithDraw)->Unit(benchmark::kMicrosecond);
 // largest stage and exits, so this is an upper bound.
 void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string shot = std::string(TW_BENCH_BINARY_DIR) + "/first-frame.png";
-  std::vector<std::string> args = {TW_PROGRAM_PATH, "--stage", "1-4", "--max-seconds",
-                                   "0.016", "--screenshot", shot};
+  std::vector<std::string> args = {TW_PROGRAM_PATH, "--stage",      "1-4", "--max-seconds",
+                                   "0.016",         "--screenshot", shot};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,7 +1,6 @@
 // Cost of the rule queries a turn asks: CanRotate, GetRotatePos and GetFallCount on a
 // 10 x 10 x 10 stage, in time and in heap allocations per call.
 
-
 #include <benchmark/benchmark.h>
 
 #include "support/counting_allocator.h"
@@ -19,7 +18,6 @@
 #include "game/model/player_model.h"
 #include "game/model/rotate_model.h"
 #include "game/stage_data/stage_data.h"
-
 
 namespace tw {
 namespace {

@@ -54,7 +54,9 @@ Engine::Engine()
       input(std::make_unique<Input>()) {}
 
 // Tear down while every subsystem still exists.
-Engine::~Engine() { Teardown(); }
+Engine::~Engine() {
+  Teardown();
+}
 
 void Engine::Frame(double realDelta) {
   // 1. Platform events into the input state.

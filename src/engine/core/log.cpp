@@ -52,11 +52,17 @@ int Log::AddSink(Sink sink) {
   return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+  State().sinks.erase(id);
+}
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) {
+  State().echo = echo;
+}
 
-void Log::SetMinimumEchoLevel(LogLevel level) { State().minimumEcho = level; }
+void Log::SetMinimumEchoLevel(LogLevel level) {
+  State().minimumEcho = level;
+}
 
 LogCapture::LogCapture() : previousEcho(State().echo) {
   sinkId = Log::AddSink([this](const LogEntry& e) { entries.push_back(e); });
@@ -69,14 +75,13 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view message) const {
-  return std::any_of(entries.begin(), entries.end(), [&](const LogEntry& e) {
-    return e.level == level && e.message == message;
-  });
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const LogEntry& e) { return e.level == level && e.message == message; });
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(
-      std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.level == level; }));
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                        [&](const LogEntry& e) { return e.level == level; }));
 }
 
 }  // namespace tw

@@ -14,7 +14,9 @@ void Input::ReleaseKey(Key key) {
   held[Index(key)] = false;
 }
 
-void Input::InjectKeyTap(Key key) { injected.push_back({key, true, true}); }
+void Input::InjectKeyTap(Key key) {
+  injected.push_back({key, true, true});
+}
 
 void Input::PointerDown(int id, glm::vec2 position) {
   auto it = std::find_if(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == id; });

@@ -92,6 +92,8 @@ void ReactiveScheduler::Update(const Time& time) {
   std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
 }
 
-void ReactiveScheduler::Clear() { entries.clear(); }
+void ReactiveScheduler::Clear() {
+  entries.clear();
+}
 
 }  // namespace tw

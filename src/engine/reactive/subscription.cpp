@@ -5,8 +5,12 @@
 
 namespace tw {
 
-void Subscription::AddTo(SceneObject& object) { object.BindSubscription(std::move(*this)); }
+void Subscription::AddTo(SceneObject& object) {
+  object.BindSubscription(std::move(*this));
+}
 
-void Subscription::AddTo(Component& component) { AddTo(component.Object()); }
+void Subscription::AddTo(Component& component) {
+  AddTo(component.Object());
+}
 
 }  // namespace tw

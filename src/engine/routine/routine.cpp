@@ -11,8 +11,12 @@ namespace tw {
 namespace {
 constexpr double TIME_EPSILON = 1e-9;
 
-RoutineScheduler& Scheduler() { return Engine::I().GetRoutines(); }
-const Time& Clock() { return Engine::I().GetTime(); }
+RoutineScheduler& Scheduler() {
+  return Engine::I().GetRoutines();
+}
+const Time& Clock() {
+  return Engine::I().GetTime();
+}
 }  // namespace
 
 // ---- Routine ----
@@ -54,7 +58,9 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-Routine EmptyRoutine() { co_return; }
+Routine EmptyRoutine() {
+  co_return;
+}
 
 // ---- RoutineState ----
 
@@ -174,7 +180,9 @@ void RoutineHandle::Begin() {
   state->Begin();
 }
 
-bool RoutineHandle::IsDone() const { return !state || state->Done(); }
+bool RoutineHandle::IsDone() const {
+  return !state || state->Done();
+}
 
 void RoutineHandle::Stop() {
   if (state) state->Stop();

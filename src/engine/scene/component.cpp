@@ -5,9 +5,13 @@
 
 namespace tw {
 
-Component::~Component() { life->alive = false; }
+Component::~Component() {
+  life->alive = false;
+}
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return owner->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return owner && enabled && !destroyed && owner->ActiveInHierarchy();

@@ -11,7 +11,9 @@ World::World()
     : activeScene(std::make_unique<Scene>("")),
       persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+  DestroyAll();
+}
 
 SceneObject& World::NewObject(std::string name, Scene* scene) {
   const uint64_t id = nextId++;
@@ -21,7 +23,9 @@ SceneObject& World::NewObject(std::string name, Scene* scene) {
   return ref;
 }
 
-void World::RegisterComponent(Component* component) { components.push_back(component); }
+void World::RegisterComponent(Component* component) {
+  components.push_back(component);
+}
 
 void World::StartAndUpdate() {
   iterating = true;
@@ -51,7 +55,9 @@ void World::StartPending(Scene& scene) {
   }
 }
 
-void World::RequestDestroy(SceneObject& object) { destroyQueue.push_back(object.Id()); }
+void World::RequestDestroy(SceneObject& object) {
+  destroyQueue.push_back(object.Id());
+}
 
 void World::FlushDestroyed() {
   // OnDestroy handlers may destroy more objects: keep going until the queue is empty.
