@@ -93,21 +93,22 @@ void MoveDriver::Update() {
   // played, so say so rather than wait for a stage that is not coming back.
   if (!GameSceneOnScreen() && !SceneLoader::IsLoading()) {
     dropped = moves.size() - next;
-    Log::Warning(fmt::format("--moves: the stage was left with {} move(s) not played, from \"{}\"",
+    Log::Warning(fmt::format("--moves: the stage was left with {} token(s) not played, from \"{}\"",
                              dropped, MoveTokenName(moves[next])));
     next = moves.size();
     return;
   }
   const MoveToken& token = moves[next];
-  // A lost game waits for an undo or a retry and never plays on by itself: a move now could
-  // only hold the rest of the script up.
+  // A lost game waits for an undo or a retry and never plays on by itself: moves now could
+  // only hold the rest of the script up. The moves up to the next other token go together.
   if (DirectionOf(token.kind) &&
       GameStateHandler::Current() == GameStateHandler::GameState::GameOver &&
       !InputRouter::IsActionDoing()) {
-    ++skipped;
-    Log::Warning(fmt::format("--moves: \"{}\" (move {}) skipped: the game is over",
-                             MoveTokenName(token), next + 1));
-    ++next;
+    const size_t first = next;
+    while (next < moves.size() && DirectionOf(moves[next].kind)) ++next;
+    skipped += next - first;
+    Log::Warning(fmt::format("--moves: {} move(s) from \"{}\" (token {}) skipped: the game is over",
+                             next - first, MoveTokenName(moves[first]), first + 1));
     return;
   }
   if (!ReadyFor(token)) return;
