@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "common/services/audio/se_clip_name.h"
@@ -50,6 +51,12 @@ double Rounded(double seconds) {
   return std::round(seconds * 1e4) / 1e4;
 }
 
+// As --stage takes it: the sub-stage as a number, so every stage has its own name.
+std::string StageName(const IdSet& id) {
+  if (id.subStageId == 0) return fmt::format("{}-{}", id.groupId, id.stageId);
+  return fmt::format("{}-{}-{}", id.groupId, id.stageId, id.subStageId);
+}
+
 }  // namespace
 
 TraceWriter::~TraceWriter() {
@@ -86,9 +93,9 @@ void TraceWriter::WriteSelect() {
   const SelectScene::Argument& argument = *select->StartedWith();
   Json j;
   j["groupView"] = argument.IsGroupView;
-  j["target"] = argument.TargetIdSet ? Json(argument.TargetIdSet->ToString()) : Json(nullptr);
+  j["target"] = argument.TargetIdSet ? Json(StageName(*argument.TargetIdSet)) : Json(nullptr);
   Json unlocked = Json::array();
-  for (const IdSet& id : argument.UnlockIdSets) unlocked.push_back(id.ToString());
+  for (const IdSet& id : argument.UnlockIdSets) unlocked.push_back(StageName(id));
   j["unlocked"] = std::move(unlocked);
   Write("select", std::move(j));
 }

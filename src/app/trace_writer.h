@@ -21,7 +21,8 @@ namespace tw {
 //   undo   {player, partner}                       after each undo acted on
 //   se     {name}                                  each sound effect played
 //   scene  {name}                                  a scene became active
-//   select {groupView, target, unlocked}           the stage-select scene's argument
+//   select {groupView, target, unlocked}           the stage-select scene's argument, stages
+//                                                  named as --stage takes them ("1-2-1")
 //   log    {level, message}                        each log line
 // Lives on a persistent object created before the first scene.
 class TraceWriter : public Component {
