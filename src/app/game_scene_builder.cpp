@@ -1,8 +1,9 @@
 #include "app/game_scene_builder.h"
 
 #include "app/game_content.h"
-#include "app/stage_camera_controller.h"
+#include "app/game_hud_builder.h"
 #include "app/templates/block_templates.h"
+#include "common/kit/bg_gradation_controller.h"
 #include "common/kit/json_save_manager.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
@@ -10,6 +11,7 @@
 #include "common/services/singleton_manager_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/scene/euler.h"
 #include "engine/scene/scene_object.h"
 #include "game/blocks/player_fusioner.h"
 #include "game/blocks/player_generator.h"
@@ -19,6 +21,7 @@
 #include "game/blocks/stage_manager.h"
 #include "game/blocks/stage_shower.h"
 #include "game/blocks/stage_unit_factory.h"
+#include "game/flow/camera_mover.h"
 #include "game/flow/game_loader.h"
 #include "game/flow/game_quiter.h"
 #include "game/flow/game_scene.h"
@@ -28,7 +31,6 @@
 #include "game/turn/answer_player.h"
 #include "game/turn/input_controller.h"
 #include "game/turn/input_router.h"
-#include "game/turn/pc_input_listener.h"
 #include "game/turn/player_action_executor.h"
 #include "game/turn/player_rotator.h"
 #include "game/turn/undo_event_handler.h"
@@ -39,12 +41,31 @@ namespace tw {
 
 namespace {
 
-Camera& MakeCamera(glm::vec4 top, glm::vec4 bottom) {
-  SceneObject& o = SceneObject::Create("Main Camera");
+Camera& MakeCamera(glm::vec4 top, glm::vec4 bottom, Transform* parent = nullptr) {
+  SceneObject& o = SceneObject::Create("Main Camera", parent);
   Camera& camera = o.AddComponent<Camera>();
   camera.backgroundTop = top;
   camera.backgroundBottom = bottom;
   return camera;
+}
+
+// The game's camera rig: CameraMover drops the rig onto each stage and the drag area turns
+// it about the vertical; the camera looks down at the rig from a fixed angle, so turning the
+// rig swings the view round the stage.
+constexpr float CAMERA_PITCH = 30.0f;
+constexpr float CAMERA_YAW = 45.0f;
+constexpr float CAMERA_DISTANCE = 40.0f;
+
+Transform& MakeCameraRig() {
+  SceneObject& rig = SceneObject::Create("CameraRig");
+  Camera& camera =
+      MakeCamera({0.55f, 0.78f, 0.86f, 1}, {0.96f, 0.92f, 0.84f, 1}, &rig.GetTransform());
+  Transform& t = camera.GetTransform();
+  t.SetLocalRotation(EulerToQuat({CAMERA_PITCH, CAMERA_YAW, 0.0f}));
+  t.SetLocalPosition(t.LocalRotation() * glm::vec3(0.0f, 0.0f, -CAMERA_DISTANCE));
+  camera.Object().AddComponent<BgGradationController>(&camera);
+  rig.AddComponent<CameraMover>();
+  return rig.GetTransform();
 }
 
 }  // namespace
@@ -66,7 +87,6 @@ void BuildGameScene(Scene&) {
 
   // Input and undo first: the history is emptied before a new stage is built.
   SceneObject& input = SceneObject::Create("Input");
-  input.AddComponent<PCInputListener>();
   input.AddComponent<InputController>();
   input.AddComponent<InputRouter>();
   SceneObject::Create("UndoEventHandler").AddComponent<UndoEventHandler>();
@@ -98,8 +118,8 @@ void BuildGameScene(Scene&) {
   playerParent.AddComponent<PlayerActionExecutor>();
   stageObject.AddComponent<StageManager>(&shower, &playerManager);
 
-  Camera& camera = MakeCamera({0.55f, 0.78f, 0.86f, 1}, {0.96f, 0.92f, 0.84f, 1});
-  camera.Object().AddComponent<StageCameraController>();
+  Transform& cameraRig = MakeCameraRig();
+  BuildGameHud(cameraRig, input);
 
   // Leaving and restarting: the quitter after a clear, the retry key, and in development
   // mode stage stepping and solution playback.

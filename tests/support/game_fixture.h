@@ -53,6 +53,12 @@ struct CatalogueStage {
   std::string extra;  // more JSON members, e.g. "\"BlockRotationList\": [...]"
 };
 
+// Appends `item` to a comma-separated list.
+inline void AppendListItem(std::string& list, const std::string& item) {
+  if (!list.empty()) list += ',';
+  list += item;
+}
+
 inline std::string StageJson(const CatalogueStage& s) {
   int sx = 0, sz = 0;
   const int sy = static_cast<int>(s.layers.size());
@@ -117,7 +123,7 @@ inline std::string StageJson(const CatalogueStage& s) {
     }
   }
   std::string list;
-  for (int v : cells) list += (list.empty() ? "" : ",") + std::to_string(v);
+  for (int v : cells) AppendListItem(list, std::to_string(v));
   std::string json = "{\"idSet\": {\"groupId\": " + std::to_string(s.id.groupId) +
                      ", \"stageId\": " + std::to_string(s.id.stageId) +
                      ", \"subStageId\": " + std::to_string(s.id.subStageId) + "}, \"Size\": [" +
@@ -145,17 +151,18 @@ inline std::string CatalogueJson(const std::vector<CatalogueStage>& stages) {
     std::string list, clist;
     for (const auto& s : stages) {
       if (s.id.groupId != g) continue;
-      list += (list.empty() ? "" : ",") + StageJson(s);
+      AppendListItem(list, StageJson(s));
       const float shade = static_cast<float>(s.id.stageId) / 10.0f;
-      clist += (clist.empty() ? "" : ",") + std::string("{\"idSet\": {\"groupId\": ") +
-               std::to_string(g) + ", \"stageId\": " + std::to_string(s.id.stageId) +
-               ", \"subStageId\": " + std::to_string(s.id.subStageId) + "}, \"BgTopColor\": [" +
-               std::to_string(shade) + ", 0.5, 0.5, 1], \"BgBottomColor\": [0.1, 0.2, 0.3, 1]}";
+      AppendListItem(clist, std::string("{\"idSet\": {\"groupId\": ") + std::to_string(g) +
+                                ", \"stageId\": " + std::to_string(s.id.stageId) +
+                                ", \"subStageId\": " + std::to_string(s.id.subStageId) +
+                                "}, \"BgTopColor\": [" + std::to_string(shade) +
+                                ", 0.5, 0.5, 1], \"BgBottomColor\": [0.1, 0.2, 0.3, 1]}");
     }
-    data += (data.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(g) +
-            ", \"stageDataList\": [" + list + "]}";
-    colors += (colors.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(g) +
-              ", \"stageColorDataList\": [" + clist + "]}";
+    AppendListItem(data, std::string("{\"id\": ") + std::to_string(g) + ", \"stageDataList\": [" +
+                             list + "]}");
+    AppendListItem(colors, std::string("{\"id\": ") + std::to_string(g) +
+                               ", \"stageColorDataList\": [" + clist + "]}");
   }
   return "{\"stageDataGroups\": [" + data + "], \"stageColorGroups\": [" + colors + "]}";
 }

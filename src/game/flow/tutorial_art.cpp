@@ -427,7 +427,16 @@ void DrawText(Image& image, const std::string& text, glm::vec2 boxMin, glm::vec2
   }
 }
 
+int& Drawn() {
+  static int count = 0;
+  return count;
+}
+
 }  // namespace
+
+int DrawCount() {
+  return Drawn();
+}
 
 Words WordsFor(Card card, Language language) {
   const bool ja = language == Language::Ja;
@@ -454,6 +463,7 @@ Words WordsFor(Card card, Language language) {
 }
 
 Image Draw(Card card, Language language) {
+  ++Drawn();
   Image image;
   image.width = WIDTH;
   image.height = HEIGHT;
@@ -512,8 +522,8 @@ std::vector<TutorialData> DefaultTutorials() {
   std::vector<TutorialData> out;
   for (auto [group, card] : {std::pair{1, Card::Basics}, std::pair{2, Card::Cutter},
                              std::pair{3, Card::Lift}, std::pair{4, Card::Spine}}) {
-    out.push_back(
-        {IdSet{group, 1, 0}, GetSprite(card, Language::Ja), GetSprite(card, Language::En)});
+    out.push_back({IdSet{group, 1, 0}, nullptr, nullptr,
+                   [card = card](Language language) { return GetSprite(card, language); }});
   }
   return out;
 }

@@ -33,8 +33,12 @@ Image Draw(Card card, LocalizeManager::Language language);
 // The card as a sprite, drawn once per card and language.
 std::shared_ptr<Sprite> GetSprite(Card card, LocalizeManager::Language language);
 
-// The game's cards: the first stage of each group, for what that group brings in.
+// The game's cards: the first stage of each group, for what that group brings in. Each is
+// drawn the first time it is shown.
 std::vector<TutorialData> DefaultTutorials();
+
+// How many pictures Draw has made in this process.
+int DrawCount();
 
 }  // namespace TutorialArt
 }  // namespace tw

@@ -10,6 +10,7 @@
 namespace tw {
 
 std::shared_ptr<tw::Sprite> TutorialData::SpriteFor(LocalizeManager::Language language) const {
+  if (!Sprite && !EnglishSprite && Draw) return Draw(language);
   if (language == LocalizeManager::Language::En && EnglishSprite) return EnglishSprite;
   return Sprite;
 }

@@ -16,11 +16,15 @@ class TutorialController;
 class Transform;
 
 // The card shown on one stage. The picture carries words, so it comes in both languages;
-// without an English one the Japanese picture is shown to everyone.
+// without an English one the Japanese picture is shown to everyone. A card may instead be
+// drawn when it is first shown (`Draw`), so that a scene does not pay for every card it
+// might show.
 struct TutorialData {
   tw::IdSet idSet;
   std::shared_ptr<tw::Sprite> Sprite;
   std::shared_ptr<tw::Sprite> EnglishSprite;
+  // Used when no picture is given; it should keep what it draws.
+  std::function<std::shared_ptr<tw::Sprite>(LocalizeManager::Language)> Draw{};
 
   std::shared_ptr<tw::Sprite> SpriteFor(LocalizeManager::Language language) const;
 };

@@ -115,18 +115,43 @@ TEST_F(TutorialTest, EnglishPlayersGetTheEnglishPicture) {
   EXPECT_EQ(manager->Instance()->TutorialImage()->GetSprite(), other);
 }
 
+TEST_F(TutorialTest, ADrawnCardIsDrawnWhenItsStageLoadsInTheLanguageShown) {
+  std::vector<LocalizeManager::Language> asked;
+  std::vector<TutorialData> lazy{{{3, 1, 0}, nullptr, nullptr, [&](LocalizeManager::Language l) {
+                                    asked.push_back(l);
+                                    return l == LocalizeManager::Language::En ? en : ja;
+                                  }}};
+  auto& lazyManager = SceneObject::Create("Lazy").AddComponent<TutorialManager>(
+      lazy,
+      [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); });
+  EXPECT_TRUE(asked.empty());
+  GameStateHandler::OnLoad({1, 2, 0});
+  EXPECT_TRUE(asked.empty());
+  LocalizeManager::SetLanguage(LocalizeManager::Language::En);
+  GameStateHandler::OnLoad({3, 1, 0});
+  ASSERT_NE(lazyManager.Instance(), nullptr);
+  EXPECT_EQ(lazyManager.Instance()->TutorialImage()->GetSprite(), en);
+  EXPECT_EQ(asked, std::vector<LocalizeManager::Language>{LocalizeManager::Language::En});
+}
+
 TEST(TutorialArtTest, EveryGroupStartHasItsOwnCardInBothLanguages) {
+  const int drawnBefore = TutorialArt::DrawCount();
   const auto tutorials = TutorialArt::DefaultTutorials();
+  EXPECT_EQ(TutorialArt::DrawCount(), drawnBefore) << "cards are drawn when first shown";
   std::set<int> groups;
   std::set<const Sprite*> pictures;
   for (const TutorialData& t : tutorials) {
     EXPECT_EQ(t.idSet.stageId, 1);
     EXPECT_EQ(t.idSet.subStageId, 0);
     groups.insert(t.idSet.groupId);
-    ASSERT_TRUE(t.Sprite && t.EnglishSprite);
-    EXPECT_EQ(t.Sprite->Size(), glm::vec2(TutorialArt::WIDTH, TutorialArt::HEIGHT));
-    pictures.insert(t.Sprite.get());
-    pictures.insert(t.EnglishSprite.get());
+    const auto ja = t.SpriteFor(LocalizeManager::Language::Ja);
+    const auto en = t.SpriteFor(LocalizeManager::Language::En);
+    ASSERT_TRUE(ja && en);
+    EXPECT_EQ(ja->Size(), glm::vec2(TutorialArt::WIDTH, TutorialArt::HEIGHT));
+    // Drawn once, then kept.
+    EXPECT_EQ(t.SpriteFor(LocalizeManager::Language::Ja), ja);
+    pictures.insert(ja.get());
+    pictures.insert(en.get());
   }
   EXPECT_EQ(groups, (std::set<int>{1, 2, 3, 4}));
   EXPECT_EQ(pictures.size(), 8u);

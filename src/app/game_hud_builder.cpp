@@ -1,0 +1,202 @@
+#include "app/game_hud_builder.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/combined_input_listener.h"
+#include "app/hud_layout.h"
+#include "app/ui_art.h"
+#include "common/kit/button_extensions.h"
+#include "common/services/audio/se_manager.h"
+#include "engine/scene/euler.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/flow/game_over_sound_controller.h"
+#include "game/flow/game_state_handler.h"
+#include "game/flow/stage_no_view.h"
+#include "game/flow/tutorial_art.h"
+#include "game/flow/tutorial_controller.h"
+#include "game/flow/tutorial_manager.h"
+#include "game/flow/ui_fade_controller.h"
+#include "game/turn/camera_rotator.h"
+#include "game/turn/mobile_input_listener.h"
+#include "game/turn/move_button.h"
+#include "game/turn/move_button_rotator.h"
+#include "game/turn/pc_input_listener.h"
+#include "game/turn/undo_button.h"
+
+namespace tw {
+
+namespace {
+
+constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
+constexpr glm::vec4 HEADER_PLATE{1.0f, 1.0f, 1.0f, 0.62f};
+constexpr glm::vec2 HEADER_SIZE{460.0f, 104.0f};
+constexpr float HEADER_TOP = 110.0f;
+constexpr float RETRY_SIZE = 150.0f;
+constexpr float RETRY_INSET = 110.0f;
+// From the panel's centre to each move button's centre.
+constexpr float MOVE_BUTTON_RADIUS = 190.0f;
+
+RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 size) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.sizeDelta = size;
+  return rect;
+}
+
+// A button showing a sprite. The pictures show their own pressed state, so the press tint
+// is left out; a disabled button is drawn faded.
+Button& MakeSpriteButton(const std::string& name, Transform& parent, glm::vec2 size,
+                         std::shared_ptr<Sprite> sprite) {
+  RectTransform& rect = MakeRect(name, parent, size);
+  auto& image = rect.Object().AddComponent<UiImage>();
+  image.SetSprite(std::move(sprite));
+  auto& button = rect.Object().AddComponent<Button>();
+  button.pressedColor = button.normalColor;
+  button.disabledColor = {1.0f, 1.0f, 1.0f, 0.45f};
+  return button;
+}
+
+MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angle) {
+  // The pressable square stays square to the panel, so neighbours never share a corner;
+  // only the face inside it turns, to point its arrow away from the panel's centre.
+  RectTransform& rect = MakeRect(name, panel, glm::vec2(UiArt::MOVE_BUTTON_SIZE));
+  const float a = glm::radians(angle);
+  rect.anchoredPosition = MOVE_BUTTON_RADIUS * glm::vec2(std::cos(a), std::sin(a));
+  rect.Object().AddComponent<UiImage>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+  RectTransform& faceRect = MakeRect("Face", rect.GetTransform(), glm::vec2(0.0f));
+  faceRect.Stretch();
+  faceRect.GetTransform().SetLocalRotation(EulerToQuat({0.0f, 0.0f, angle - 90.0f}));
+  auto& face = faceRect.Object().AddComponent<UiImage>();
+  face.raycastTarget = false;
+  auto& button = rect.Object().AddComponent<Button>();
+  button.pressedColor = button.normalColor;
+  button.disabledColor = {1.0f, 1.0f, 1.0f, 0.45f};
+  button.SetTargetGraphic(&face);
+  return rect.Object().AddComponent<MoveButton>(&button,
+                                                UiArt::ButtonSprite(UiArt::Face::Move, false),
+                                                UiArt::ButtonSprite(UiArt::Face::Move, true));
+}
+
+// Retry can be asked for whenever the hub would take it from the player.
+void WireRetry(Button& retry) {
+  auto reload = [ref = Ref<Button>(&retry)] {
+    if (Button* b = ref.Get()) b->SetInteractable(GameStateHandler::IsPlayingOrGameOver());
+  };
+  reload();
+  GameStateHandler::OnLoadEvent().Subscribe([reload](const IdSet&) { reload(); }).AddTo(retry);
+  for (auto event : {GameStateHandler::OnPlayEvent(), GameStateHandler::OnClearEvent(),
+                     GameStateHandler::OnGameOverEvent(), GameStateHandler::OnClearedEvent(),
+                     GameStateHandler::OnEndEvent()}) {
+    event.Subscribe([reload] { reload(); }).AddTo(retry);
+  }
+  ButtonExtensions::OnClick(&retry, [] {
+    if (!GameStateHandler::IsPlayingOrGameOver()) return;
+    if (SEManager* se = SEManager::I()) se->Play(SEClipName::BUTTON_POSITIVE);
+    GameStateHandler::OnRetry();
+  });
+}
+
+}  // namespace
+
+GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
+  GameHud hud;
+  hud.eventSystem = &SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  // The view turns from the first pixel a finger moves, so it stays under the finger: a
+  // drag across half the screen turns it by exactly half of the full-width turn. Nothing
+  // else on this screen takes drags, so no tap is lost to the smaller threshold.
+  hud.eventSystem->dragThreshold = 0.0f;
+
+  SceneObject& canvasObject = SceneObject::Create("GameCanvas");
+  hud.canvas = &canvasObject.AddComponent<Canvas>();
+  Transform& root = canvasObject.GetTransform();
+
+  // Under everything else: the area that turns the camera.
+  RectTransform& dragArea = MakeRect("CameraDragArea", root, glm::vec2(0.0f));
+  dragArea.Stretch();
+  dragArea.Object().AddComponent<UiImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+
+  // The in-game UI, faded with the game states.
+  RectTransform& ui = MakeRect("GameUI", root, glm::vec2(0.0f));
+  ui.Stretch();
+  hud.group = &ui.Object().AddComponent<CanvasGroup>();
+  hud.fade = &ui.Object().AddComponent<UIFadeController>();
+  Transform& uiRoot = ui.GetTransform();
+
+  RectTransform& header = MakeRect("Header", uiRoot, HEADER_SIZE);
+  header.SetAnchor({0.5f, 1.0f});
+  header.anchoredPosition = {0.0f, -HEADER_TOP};
+  auto& plate = header.Object().AddComponent<UiImage>();
+  plate.SetColor(HEADER_PLATE);
+  plate.cornerRadius = HEADER_SIZE.y * 0.5f;
+  plate.raycastTarget = false;
+  RectTransform& stageNo = MakeRect("StageNo", header.GetTransform(), glm::vec2(0.0f));
+  stageNo.Stretch();
+  auto& text = stageNo.Object().AddComponent<Text>();
+  text.fontSize = 58.0f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.wrap = false;
+  text.SetColor(INK);
+  text.raycastTarget = false;
+  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>();
+
+  hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
+                                UiArt::ButtonSprite(UiArt::Face::Retry, false));
+  RectTransform& retryRect = *hud.retry->GetComponent<RectTransform>();
+  retryRect.SetAnchor({1.0f, 1.0f});
+  retryRect.anchoredPosition = {-RETRY_INSET, -RETRY_INSET};
+  WireRetry(*hud.retry);
+
+  RectTransform& panel = MakeRect("MovePanel", uiRoot, glm::vec2(UiArt::PANEL_SIZE));
+  auto& panelImage = panel.Object().AddComponent<UiImage>();
+  panelImage.SetSprite(UiArt::PanelSprite());
+  panelImage.raycastTarget = false;
+  hud.movePanel = &panel.Object().AddComponent<MoveButtonRotator>();
+  static const char* const NAMES[] = {"MoveButtonXPlus", "MoveButtonXMinus", "MoveButtonZPlus",
+                                      "MoveButtonZMinus"};
+  for (size_t i = 0; i < hud.moveButtons.size(); ++i) {
+    hud.moveButtons[i] = &MakeMoveButton(NAMES[i], panel.GetTransform(), MOVE_BUTTON_ANGLES[i]);
+  }
+
+  Button& undo = MakeSpriteButton("UndoButton", uiRoot, glm::vec2(UiArt::ROUND_BUTTON_SIZE),
+                                  UiArt::ButtonSprite(UiArt::Face::Undo, false));
+  hud.undo = &undo.Object().AddComponent<UndoButton>(&undo);
+
+  hud.cameraRotator = &dragArea.Object().AddComponent<CameraRotator>(&cameraRig, hud.movePanel);
+
+  // Over everything: the tutorial cards, shown while the UI above is still faded out.
+  RectTransform& cards = MakeRect("TutorialParent", root, glm::vec2(0.0f));
+  hud.tutorials = &cards.Object().AddComponent<TutorialManager>(
+      TutorialArt::DefaultTutorials(),
+      [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); });
+
+  hud.layout = &canvasObject.AddComponent<HudLayout>(
+      hud.canvas, &panel, undo.GetComponent<RectTransform>(), &cards,
+      glm::vec2(TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT));
+  hud.layout->Apply();
+
+  SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();
+
+  // The buttons and the keyboard both play; their listeners sit on objects of their own,
+  // and the InputController's object carries only the one that asks both.
+  SceneObject& touch = SceneObject::Create("TouchInput", &inputObject.GetTransform());
+  hud.touchInput = &touch.AddComponent<MobileInputListener>();
+  hud.touchInput->gameInputXPlusButton = &hud.moveButtons[0]->Object();
+  hud.touchInput->gameInputXMinusButton = &hud.moveButtons[1]->Object();
+  hud.touchInput->gameInputZPlusButton = &hud.moveButtons[2]->Object();
+  hud.touchInput->gameInputZMinusButton = &hud.moveButtons[3]->Object();
+  hud.touchInput->gameInputUndoButton = &undo;
+  SceneObject& keys = SceneObject::Create("KeyboardInput", &inputObject.GetTransform());
+  auto& keyboard = keys.AddComponent<PCInputListener>();
+  hud.input = &CombinedInputListener::Add(inputObject, hud.touchInput, &keyboard);
+  return hud;
+}
+
+}  // namespace tw

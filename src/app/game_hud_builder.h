@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+namespace tw {
+
+class Button;
+class CameraRotator;
+class Canvas;
+class CanvasGroup;
+class CombinedInputListener;
+class EventSystem;
+class HudLayout;
+class MobileInputListener;
+class MoveButton;
+class MoveButtonRotator;
+class SceneObject;
+class StageNoView;
+class Transform;
+class TutorialManager;
+class UIFadeController;
+class UndoButton;
+
+// What the game screen's UI is made of, for the scene builder and for tests.
+struct GameHud {
+  Canvas* canvas = nullptr;
+  EventSystem* eventSystem = nullptr;
+  // The in-game UI that fades with the game states: header, buttons.
+  CanvasGroup* group = nullptr;
+  UIFadeController* fade = nullptr;
+  StageNoView* stageNo = nullptr;
+  MoveButtonRotator* movePanel = nullptr;
+  // In the order +x, -x, +z, -z.
+  std::array<MoveButton*, 4> moveButtons{};
+  UndoButton* undo = nullptr;
+  Button* retry = nullptr;
+  CameraRotator* cameraRotator = nullptr;
+  TutorialManager* tutorials = nullptr;
+  HudLayout* layout = nullptr;
+  MobileInputListener* touchInput = nullptr;
+  CombinedInputListener* input = nullptr;
+};
+
+// Where each move button sits on its panel, in degrees counterclockwise from the panel's
+// right: the screen direction of its world direction under the camera's yaw of 45 degrees
+// and an unturned rig (+x up right, +z up left, -x down left, -z down right).
+inline constexpr std::array<float, 4> MOVE_BUTTON_ANGLES{45.0f, 225.0f, 135.0f, 315.0f};
+
+// Builds the game scene's canvas over the 3-D view: the camera drag area turning
+// `cameraRig`, the move panel with its four buttons, undo, retry, the stage number, the
+// tutorial cards, the fades and the game-over sound. The input listener that plays both the
+// buttons and the keyboard goes on `inputObject`, the object of the InputController.
+GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject);
+
+}  // namespace tw

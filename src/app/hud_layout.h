@@ -1,0 +1,53 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace tw {
+
+class Canvas;
+class RectTransform;
+
+// Places the game screen's controls for the window's shape: on a tall screen the move
+// panel sits at the bottom centre under the stage with undo beside it; on a wide one the
+// panel moves to the lower right and undo to the lower left, so neither covers the stage.
+// The tutorial card is scaled down when the window is too short for it.
+class HudLayout : public Component {
+ public:
+  struct Slot {
+    glm::vec2 anchor;
+    glm::vec2 position;
+  };
+  static constexpr Slot PANEL_TALL{{0.5f, 0.0f}, {0.0f, 360.0f}};
+  static constexpr Slot PANEL_WIDE{{1.0f, 0.0f}, {-340.0f, 340.0f}};
+  static constexpr Slot UNDO_TALL{{1.0f, 0.0f}, {-140.0f, 150.0f}};
+  static constexpr Slot UNDO_WIDE{{0.0f, 0.0f}, {150.0f, 150.0f}};
+  // Room kept around the tutorial picture.
+  static constexpr float CARD_MARGIN = 80.0f;
+
+  HudLayout(Canvas* canvas, RectTransform* panel, RectTransform* undo, RectTransform* cardParent,
+            glm::vec2 cardSize);
+
+  // Lays out for the canvas's current size (also done whenever it changes).
+  void Apply();
+  bool IsWide() const { return wide; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  static void Place(RectTransform* rect, const Slot& slot);
+
+  Ref<Canvas> canvas;
+  Ref<RectTransform> panel;
+  Ref<RectTransform> undo;
+  Ref<RectTransform> cardParent;
+  glm::vec2 cardSize;
+  glm::vec2 laidOutFor{-1.0f};
+  bool wide = false;
+};
+
+}  // namespace tw

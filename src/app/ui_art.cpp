@@ -1,0 +1,236 @@
+#include "app/ui_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/sprite.h"
+
+namespace tw::UiArt {
+
+namespace {
+
+// Shapes are written as signed distances in a unit square (centre 0, y up, edges at ±1);
+// each pixel takes the share of the shape's edge that crosses it, which antialiases every
+// shape alike without supersampling.
+using Shape = std::function<float(glm::vec2)>;
+
+constexpr float PI = 3.14159265358979f;
+
+class Painter {
+ public:
+  explicit Painter(int size) : size(size) {
+    image.width = image.height = size;
+    image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+  }
+
+  // A hard-edged fill.
+  void Fill(const Shape& shape, glm::vec4 color) { Paint(shape, color, 0.0f); }
+  // A blurred fill, `blur` in unit lengths: for halos.
+  void Soft(const Shape& shape, glm::vec4 color, float blur) { Paint(shape, color, blur); }
+
+  Image Take() { return std::move(image); }
+
+ private:
+  void Paint(const Shape& shape, glm::vec4 color, float blur) {
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const glm::vec2 p((static_cast<float>(x) + 0.5f - half) / half,
+                          (half - static_cast<float>(y) - 0.5f) / half);
+        const float d = shape(p);
+        float cover = 0.0f;
+        if (blur > 0.0f) {
+          const float t = std::clamp((d + blur) / (2.0f * blur), 0.0f, 1.0f);
+          cover = 1.0f - t * t * (3.0f - 2.0f * t);
+        } else {
+          cover = std::clamp(0.5f - d * half, 0.0f, 1.0f);
+        }
+        if (cover > 0.0f) Blend(x, y, color, cover * color.a);
+      }
+    }
+  }
+
+  void Blend(int x, int y, glm::vec4 color, float alpha) {
+    uint8_t* px = &image.rgba[(static_cast<size_t>(y) * size + x) * 4];
+    const float da = px[3] / 255.0f;
+    const float outA = alpha + da * (1.0f - alpha);
+    if (outA <= 0.0f) return;
+    for (int i = 0; i < 3; ++i) {
+      const float dc = px[i] / 255.0f;
+      const float c = (color[i] * alpha + dc * da * (1.0f - alpha)) / outA;
+      px[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    }
+    px[3] = static_cast<uint8_t>(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255.0f));
+  }
+
+  int size;
+  Image image;
+};
+
+float Circle(glm::vec2 p, glm::vec2 centre, float radius) {
+  return glm::length(p - centre) - radius;
+}
+
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth) {
+  const glm::vec2 pa = p - a;
+  const glm::vec2 ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+  return glm::length(pa - ba * h) - halfWidth;
+}
+
+// A triangle, negative inside whatever the winding.
+float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+  const glm::vec2 v[3] = {a, b, c};
+  float d = glm::dot(p - a, p - a);
+  float s = 1.0f;
+  for (int i = 0, j = 2; i < 3; j = i, ++i) {
+    const glm::vec2 e = v[j] - v[i];
+    const glm::vec2 w = p - v[i];
+    const glm::vec2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    d = std::min(d, glm::dot(q, q));
+    const bool c1 = p.y >= v[i].y;
+    const bool c2 = p.y < v[j].y;
+    const bool c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+glm::vec2 OnCircle(glm::vec2 centre, float radius, float degrees) {
+  const float a = degrees * PI / 180.0f;
+  return centre + radius * glm::vec2(std::cos(a), std::sin(a));
+}
+
+// A stroke along a circle from `from` to `to` degrees (counterclockwise when to > from),
+// with round ends.
+float Arc(glm::vec2 p, glm::vec2 centre, float radius, float from, float to, float halfWidth) {
+  const float lo = std::min(from, to);
+  const float span = std::abs(to - from);
+  const glm::vec2 q = p - centre;
+  float angle = std::atan2(q.y, q.x) * 180.0f / PI - lo;
+  angle = std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f);
+  if (angle <= span) return std::abs(glm::length(q) - radius) - halfWidth;
+  const float toStart = glm::length(p - OnCircle(centre, radius, from));
+  const float toEnd = glm::length(p - OnCircle(centre, radius, to));
+  return std::min(toStart, toEnd) - halfWidth;
+}
+
+// An arrowhead whose tip lies `length` ahead of `base` along `direction`.
+float Head(glm::vec2 p, glm::vec2 base, glm::vec2 direction, float length, float halfWidth) {
+  const glm::vec2 d = glm::normalize(direction);
+  const glm::vec2 n(-d.y, d.x);
+  // Rounded a little: the triangle is drawn smaller and grown by the rounding.
+  constexpr float ROUND = 0.03f;
+  return Triangle(p, base + d * (length - ROUND), base + n * (halfWidth - ROUND),
+                  base - n * (halfWidth - ROUND)) -
+         ROUND;
+}
+
+constexpr glm::vec4 SHADOW{0.08f, 0.12f, 0.20f, 0.26f};
+constexpr glm::vec4 RIM{0.77f, 0.83f, 0.90f, 1.0f};
+constexpr glm::vec4 FACE{0.99f, 0.99f, 0.98f, 1.0f};
+constexpr glm::vec4 FACE_PRESSED{0.87f, 0.91f, 0.96f, 1.0f};
+constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
+constexpr glm::vec4 INK_PRESSED{0.95f, 0.53f, 0.20f, 1.0f};
+
+Shape IconShape(Face face) {
+  switch (face) {
+    case Face::Move:
+      return [](glm::vec2 p) {
+        const float head = Head(p, {0.0f, 0.02f}, {0.0f, 1.0f}, 0.48f, 0.38f);
+        const float shaft = Segment(p, {0.0f, 0.06f}, {0.0f, -0.40f}, 0.125f);
+        return std::min(head, shaft);
+      };
+    case Face::Undo:
+      // A return arrow: out to the left along the top, round the right, back along the bottom.
+      return [](glm::vec2 p) {
+        const glm::vec2 centre(0.10f, -0.06f);
+        constexpr float R = 0.25f;
+        constexpr float W = 0.085f;
+        const float bend = Arc(p, centre, R, 90.0f, -90.0f, W);
+        const float top = Segment(p, centre + glm::vec2(0.0f, R), {-0.22f, centre.y + R}, W);
+        const float bottom = Segment(p, centre - glm::vec2(0.0f, R), {-0.18f, centre.y - R}, W);
+        const float head = Head(p, {-0.24f, centre.y + R}, {-1.0f, 0.0f}, 0.26f, 0.25f);
+        return std::min({bend, top, bottom, head});
+      };
+    case Face::Retry:
+      // Clockwise round from the top right to the upper left, the head leading into the gap.
+      return [](glm::vec2 p) {
+        constexpr float R = 0.36f;
+        constexpr float W = 0.085f;
+        constexpr float FROM = 75.0f;
+        constexpr float TO = FROM - 285.0f;
+        const float ring = Arc(p, {0.0f, 0.0f}, R, FROM, TO, W);
+        const float a = TO * PI / 180.0f;
+        const glm::vec2 tangent(std::sin(a), -std::cos(a));
+        const float head = Head(p, OnCircle({0.0f, 0.0f}, R, TO), tangent, 0.26f, 0.25f);
+        return std::min(ring, head);
+      };
+  }
+  return [](glm::vec2) { return 1.0f; };
+}
+
+}  // namespace
+
+Image DrawButton(Face face, bool pressed) {
+  Painter paint(face == Face::Move ? MOVE_BUTTON_SIZE : ROUND_BUTTON_SIZE);
+  paint.Soft([](glm::vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.88f); }, SHADOW, 0.10f);
+  paint.Fill([](glm::vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.88f); }, RIM);
+  // A pressed face sinks a little into its rim.
+  const float faceRadius = pressed ? 0.76f : 0.80f;
+  paint.Fill(
+      [faceRadius](glm::vec2 p) {
+        return Circle(p, {0.0f, 0.0f}, faceRadius);
+      },
+      pressed ? FACE_PRESSED : FACE);
+  const float scale = pressed ? 0.94f : 1.0f;
+  const Shape icon = IconShape(face);
+  paint.Fill([icon, scale](glm::vec2 p) { return icon(p / scale) * scale; },
+             pressed ? INK_PRESSED : INK);
+  return paint.Take();
+}
+
+Image DrawPanel() {
+  Painter paint(PANEL_SIZE);
+  paint.Soft(
+      [](glm::vec2 p) {
+        return Circle(p, {0.0f, 0.0f}, 0.93f);
+      },
+      {1.0f, 1.0f, 1.0f, 0.26f}, 0.06f);
+  paint.Fill(
+      [](glm::vec2 p) {
+        return std::abs(Circle(p, {0.0f, 0.0f}, 0.93f)) - 0.006f;
+      },
+      {1.0f, 1.0f, 1.0f, 0.55f});
+  // Marks between the buttons, so the base reads as turning with the view.
+  for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    const glm::vec2 at = OnCircle({0.0f, 0.0f}, 0.80f, degrees);
+    paint.Fill([at](glm::vec2 p) { return Circle(p, at, 0.028f); }, {1.0f, 1.0f, 1.0f, 0.7f});
+  }
+  return paint.Take();
+}
+
+std::shared_ptr<Sprite> ButtonSprite(Face face, bool pressed) {
+  static std::map<std::pair<Face, bool>, std::shared_ptr<Sprite>> cache;
+  std::shared_ptr<Sprite>& slot = cache[{face, pressed}];
+  if (!slot) {
+    static const char* const NAMES[] = {"move", "undo", "retry"};
+    slot = Sprite::FromImage(
+        DrawButton(face, pressed),
+        std::string("ui/") + NAMES[static_cast<int>(face)] + (pressed ? "_pressed" : ""));
+  }
+  return slot;
+}
+
+std::shared_ptr<Sprite> PanelSprite() {
+  static std::shared_ptr<Sprite> sprite = Sprite::FromImage(DrawPanel(), "ui/move_panel");
+  return sprite;
+}
+
+}  // namespace tw::UiArt
