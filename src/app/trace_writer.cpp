@@ -9,6 +9,8 @@
 #include "common/services/audio/se_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/development_mode.h"
+#include "engine/platform/system_language.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/game_state_handler.h"
@@ -101,6 +103,13 @@ void TraceWriter::WriteSelect() {
 }
 
 void TraceWriter::Awake() {
+  {
+    // How the run sees its surroundings (--dev, --lang), before anything happens.
+    Json j;
+    j["dev"] = IsDevelopmentMode();
+    j["systemLanguage"] = SystemLanguage();
+    Write("start", std::move(j));
+  }
   auto state = [this] {
     Json j;
     j["state"] = GameStateHandler::StateName(GameStateHandler::Current());

@@ -16,6 +16,7 @@ namespace tw {
 // --trace: one JSON object per line for each game event. Every line has `frame`, `time`
 // (unscaled seconds since start), `gameTime` (scaled seconds since start), `timeScale` and
 // `event`, then the event's own fields:
+//   start  {dev, systemLanguage}                   first, as the run begins
 //   state  {state}                                 every change of the game state
 //   turn   {input, moved, player, partner}         when a turn ends
 //   undo   {player, partner}                       after each undo acted on

@@ -110,6 +110,9 @@ TEST_F(TraceProgramTest, AClearOfAShippedStageTracesTheDocumentedLinesInOrder) {
     EXPECT_EQ(j["timeScale"], 1.0);
   }
 
+  EXPECT_EQ(lines.front()["event"], "start");
+  EXPECT_EQ(lines.front()["dev"], true);
+
   // The events that tell the story, sounds and log lines aside.
   std::vector<std::string> story;
   for (const Json& j : lines) {
@@ -210,6 +213,27 @@ TEST_F(TraceProgramTest, TheSameScriptGivesTheSameTraceByteForByte) {
   EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(TraceProgramTest, TheFirstLineTellsDevelopmentModeAndLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    bool dev;
+    std::string language;
+  };
+  for (const Case& c :
+       {Case{{"--lang", "en"}, false, "en"}, Case{{"--dev", "--lang", "ja"}, true, "ja"}}) {
+    std::vector<std::string> args = {"--stage", "1-2", "--max-seconds", "0.1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test::ProgramResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Json> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event"], "start");
+    EXPECT_EQ(lines[0]["frame"], 0);
+    EXPECT_EQ(lines[0]["dev"], c.dev);
+    EXPECT_EQ(lines[0]["systemLanguage"], c.language);
+  }
+}
+
 TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
   struct Case {
     std::string name;
@@ -222,20 +246,20 @@ TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
       {"game over", {"--moves", "-x", "--exit-on", "GameOver"}, 0, "GameOver"},
       {"idle without moves", {"--exit-on", "Idle"}, 0, "Play"},
       {"a clear that never comes",
-       {"--moves", "+x", "--exit-on", "Cleared", "--max-seconds", "4"},
+       {"--moves", "+z", "--exit-on", "Cleared", "--max-seconds", "4"},
        3,
        "Play"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"--stage", "1-1"};
+    std::vector<std::string> args = {"--stage", "1-2"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     test::ProgramResult r = Run(args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::vector<Json> lines = Lines(r.out);
     const std::vector<Json> states = Only(lines, "state");
     ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back()["state"], c.lastState);
+    EXPECT_EQ(states.back()["state"], c.lastState) << r.out;
     if (c.exitCode == 0) {
       // Stopped in the frame the event happened.
       EXPECT_EQ(lines.back()["frame"], states.back()["frame"]);
