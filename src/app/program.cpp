@@ -112,13 +112,15 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   int exitCode = driver.Run();
-  if (trace) trace->Close();
+  // The time limit is looked at first: the event may have come in the very last frame.
+  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
   // get what it asked for: that is a failure, not a normal end.
   if (exitCode == 0 && options.exitOn && !reached) {
     std::fprintf(stderr, "tumbleweld: --exit-on %s: not reached\n", ExitEventName(*options.exitOn));
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
+  if (trace) trace->Close();
   // Closed before the objects that use it go, so the device is released cleanly.
   AudioDevice::I().Close();
   GameContent::SetCurrent(nullptr);

@@ -244,6 +244,11 @@ TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
   const Case cases[] = {
       // Off the -x side of the floor at once.
       {"game over", {"--moves", "-x", "--exit-on", "GameOver"}, 0, "GameOver"},
+      // The time runs out in the frame of the fall: the event still counts.
+      {"game over in the last frame",
+       {"--moves", "-x", "--exit-on", "GameOver", "--max-seconds", "1.7"},
+       0,
+       "GameOver"},
       {"idle without moves", {"--exit-on", "Idle"}, 0, "Play"},
       {"a clear that never comes",
        {"--moves", "+z", "--exit-on", "Cleared", "--max-seconds", "4"},
