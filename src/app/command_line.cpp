@@ -143,7 +143,9 @@ std::string CommandLineUsage() {
     std::string left = o.value ? fmt::format("{} {}", o.name, o.value) : std::string(o.name);
     text += fmt::format("  {:<22} {}\n", left, o.help);
   }
-  text += "\nExit codes: 0 finished, 1 could not run (the message says why), 2 bad command line.\n";
+  text +=
+      "\nExit codes: 0 finished, 1 could not run (the message says why), 2 bad command line,\n"
+      "3 the --exit-on event did not happen before the run ended.\n";
   return text;
 }
 

@@ -1,51 +1,83 @@
 #include "app/move_driver.h"
 
-#include <algorithm>
+#include <fmt/format.h>
 
+#include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "game/flow/game_scene.h"
 #include "game/flow/game_state_handler.h"
+#include "game/model/direction.h"
+#include "game/turn/input_controller.h"
 #include "game/turn/input_router.h"
 
 namespace tw {
 
 namespace {
 
-Key KeyOf(MoveToken::Kind kind) {
+// Rounding slack for summed frame times: 60 steps of 1/60 s must make one second.
+constexpr double WAIT_EPSILON = 1e-9;
+
+std::optional<GridPos> DirectionOf(MoveToken::Kind kind) {
   switch (kind) {
     case MoveToken::Kind::XPlus:
-      return Key::Right;
+      return Direction::XPlus;
     case MoveToken::Kind::XMinus:
-      return Key::Left;
+      return Direction::XMinus;
     case MoveToken::Kind::ZPlus:
-      return Key::Up;
+      return Direction::ZPlus;
     case MoveToken::Kind::ZMinus:
-      return Key::Down;
-    case MoveToken::Kind::Undo:
-      return Key::Z;
-    case MoveToken::Kind::Retry:
-      return Key::R;
-    case MoveToken::Kind::Wait:
-      break;
+      return Direction::ZMinus;
+    default:
+      return std::nullopt;
   }
-  return Key::Count;
+}
+
+bool GameSceneOnScreen() {
+  return Engine::I().GetWorld().ActiveScene().Name() == GameScene::SceneName();
 }
 
 }  // namespace
 
+std::string MoveTokenName(const MoveToken& token) {
+  switch (token.kind) {
+    case MoveToken::Kind::XPlus:
+      return "+x";
+    case MoveToken::Kind::XMinus:
+      return "-x";
+    case MoveToken::Kind::ZPlus:
+      return "+z";
+    case MoveToken::Kind::ZMinus:
+      return "-z";
+    case MoveToken::Kind::Undo:
+      return "undo";
+    case MoveToken::Kind::Retry:
+      return "retry";
+    case MoveToken::Kind::Wait:
+      return fmt::format("wait:{}", token.seconds);
+  }
+  return "?";
+}
+
+bool GameWaitsForPlayer() {
+  if (!GameSceneOnScreen()) return !SceneLoader::IsLoading();
+  return GameStateHandler::IsPlayingOrGameOver() && !InputRouter::IsActionDoing();
+}
+
 bool MoveDriver::IsIdle() const {
-  return next >= moves.size() && settleFrames == 0 && !InputRouter::IsActionDoing() &&
-         GameStateHandler::IsPlayingOrGameOver();
+  return next >= moves.size() && settleFrames == 0 && GameWaitsForPlayer();
 }
 
 bool MoveDriver::ReadyFor(const MoveToken& token) const {
-  if (InputRouter::IsActionDoing()) return false;
+  if (!GameSceneOnScreen() || InputRouter::IsActionDoing()) return false;
   switch (token.kind) {
+    case MoveToken::Kind::Wait:
+      return true;
     case MoveToken::Kind::Undo:
     case MoveToken::Kind::Retry:
       return GameStateHandler::IsPlayingOrGameOver();
-    case MoveToken::Kind::Wait:
-      return true;
     default:
       return GameStateHandler::IsPlaying();
   }
@@ -57,34 +89,49 @@ void MoveDriver::Update() {
     return;
   }
   if (next >= moves.size()) return;
-  const MoveToken& token = moves[next];
-  if (!ReadyFor(token)) {
-    readyFrames = 0;
+  // Another scene took over for good (stage select after a clear): nothing left can be
+  // played, so say so rather than wait for a stage that is not coming back.
+  if (!GameSceneOnScreen() && !SceneLoader::IsLoading()) {
+    dropped = moves.size() - next;
+    Log::Warning(fmt::format("--moves: the stage was left with {} token(s) not played, from \"{}\"",
+                             dropped, MoveTokenName(moves[next])));
+    next = moves.size();
     return;
   }
+  const MoveToken& token = moves[next];
+  // A lost game waits for an undo or a retry and never plays on by itself: moves now could
+  // only hold the rest of the script up. The moves up to the next other token go together.
+  if (DirectionOf(token.kind) &&
+      GameStateHandler::Current() == GameStateHandler::GameState::GameOver &&
+      !InputRouter::IsActionDoing()) {
+    const size_t first = next;
+    while (next < moves.size() && DirectionOf(moves[next].kind)) ++next;
+    skipped += next - first;
+    Log::Warning(fmt::format("--moves: {} move(s) from \"{}\" (token {}) skipped: the game is over",
+                             next - first, MoveTokenName(moves[first]), first + 1));
+    return;
+  }
+  if (!ReadyFor(token)) return;
   if (token.kind == MoveToken::Kind::Wait) {
     waited += Engine::I().GetTime().DeltaTime();
-    if (waited + 1e-9 < token.seconds) return;
+    if (waited + WAIT_EPSILON < token.seconds) return;
     waited = 0;
     ++next;
     return;
   }
-  // One frame after the game became ready, like the solution playback.
-  if (++readyFrames < 2) return;
   Issue(token);
   ++next;
-  readyFrames = 0;
-  // The key reaches the game on the next frame, after this component has run: give the
-  // turn that long to start before the game counts as ready again.
-  settleFrames = 2;
 }
 
 void MoveDriver::Issue(const MoveToken& token) {
-  if (token.kind == MoveToken::Kind::Retry) {
-    GameStateHandler::OnRetry();
+  if (std::optional<GridPos> direction = DirectionOf(token.kind)) {
+    // The router admits it at once and marks the turn as running.
+    InputController::OnDebugMove(*direction);
     return;
   }
-  Engine::I().GetInput().InjectKeyTap(KeyOf(token.kind));
+  Engine::I().GetInput().InjectKeyTap(token.kind == MoveToken::Kind::Retry ? Key::R : Key::Z);
+  // The key goes down at the next frame's poll; the game acts on it in that frame.
+  settleFrames = 1;
 }
 
 }  // namespace tw

@@ -1,24 +1,38 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/command_line.h"
-#include "engine/reactive/subscription.h"
 #include "engine/scene/component.h"
 
 namespace tw {
 
-// Plays the --moves tokens, each one frame after the game is ready for it (no turn running;
-// a move in play, undo or retry in play or game over), as the arrow, undo and retry keys
-// would; `wait:S` waits S seconds of game time first. Lives on a persistent object.
+// Plays the --moves tokens. Lives on a persistent object created before any scene, so it
+// updates first in every frame and sees the game as the previous frame left it.
+//
+// A token is issued in the first frame that finds the game ready for it: no turn running,
+// and for a move the game in play, for undo or retry in play or game over. The game became
+// ready in the frame before, so each token goes in one frame after, as the solution playback
+// issues its moves. Moves enter the input controller the way the playback's do (the router
+// takes them in the same frame); undo and retry press Z and R, which the game reads on the
+// next frame like any key. `wait:S` starts once no turn runs and lets S seconds of game time
+// pass before the next token.
+//
+// Tokens that could only hold the run up forever are passed over with a warning: a move
+// while the game is over (it waits for an undo or a retry), and everything left once the
+// stage has been left (a clear took the player to stage select).
 class MoveDriver : public Component {
  public:
   explicit MoveDriver(std::vector<MoveToken> moves) : moves(std::move(moves)) {}
 
-  // No token left and no turn running.
+  // Every token issued and taken up, and the game waiting for the player.
   bool IsIdle() const;
+  // Tokens issued so far (a finished wait counts as issued).
   size_t Issued() const { return next; }
+  // Tokens dropped because the stage was left before they could be issued.
+  size_t Dropped() const { return dropped; }
+  // Moves passed over because the game was over when their turn came.
+  size_t Skipped() const { return skipped; }
 
  protected:
   void Update() override;
@@ -29,9 +43,19 @@ class MoveDriver : public Component {
 
   std::vector<MoveToken> moves;
   size_t next = 0;
-  int readyFrames = 0;
+  size_t dropped = 0;
+  size_t skipped = 0;
+  // Frames to leave the game after a key press, so the key is read before readiness is
+  // judged again.
   int settleFrames = 0;
   double waited = 0;
 };
+
+// Nothing happens until the player acts: a stage in play or lost with no turn running, or
+// another scene on screen with no load under way.
+bool GameWaitsForPlayer();
+
+// The name a token has on the command line ("+x", "undo", "wait:1.5").
+std::string MoveTokenName(const MoveToken& token);
 
 }  // namespace tw

@@ -42,20 +42,16 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
 }
 
-std::function<bool()> StopCondition(ExitEvent exitOn, MoveDriver* moves) {
-  return [exitOn, moves = Ref<MoveDriver>(moves)] {
-    switch (exitOn) {
-      case ExitEvent::Cleared:
-        return GameStateHandler::Current() == GameStateHandler::GameState::Cleared;
-      case ExitEvent::GameOver:
-        return GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
-      case ExitEvent::Idle:
-        // No move left, no turn running, and a stage on screen.
-        if (moves) return moves->IsIdle();
-        return GameStateHandler::IsPlayingOrGameOver() && !InputRouter::IsActionDoing();
-    }
-    return false;
-  };
+bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
+  switch (exitOn) {
+    case ExitEvent::Cleared:
+      return GameStateHandler::Current() == GameStateHandler::GameState::Cleared;
+    case ExitEvent::GameOver:
+      return GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
+    case ExitEvent::Idle:
+      return moves ? moves->IsIdle() : GameWaitsForPlayer();
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,7 +97,13 @@ int RunProgram(const std::vector<std::string>& args) {
     if (options.trace) trace = &tools.AddComponent<TraceWriter>();
     if (options.moves) moves = &tools.AddComponent<MoveDriver>(*options.moves);
   }
-  if (options.exitOn) driver.SetStopCondition(StopCondition(*options.exitOn, moves));
+  bool reached = false;
+  if (options.exitOn) {
+    driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves)] {
+      reached = EventReached(exitOn, moves.Get());
+      return reached;
+    });
+  }
   const std::optional<IdSet> stage = StartStage(options);
   if (stage) {
     GameScene::ChangeScene({*stage});
@@ -109,7 +111,15 @@ int RunProgram(const std::vector<std::string>& args) {
     Log::Error("ステージがありません");
     Engine::I().GetScenes().LoadImmediate("Title");
   }
-  const int exitCode = driver.Run();
+  int exitCode = driver.Run();
+  // The time limit is looked at first: the event may have come in the very last frame.
+  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
+  // A script that asked to stop on an event and ran out of time (or was closed) did not
+  // get what it asked for: that is a failure, not a normal end.
+  if (exitCode == 0 && options.exitOn && !reached) {
+    std::fprintf(stderr, "tumbleweld: --exit-on %s: not reached\n", ExitEventName(*options.exitOn));
+    exitCode = EXIT_EVENT_NOT_REACHED;
+  }
   if (trace) trace->Close();
   // Closed before the objects that use it go, so the device is released cleanly.
   AudioDevice::I().Close();

@@ -9,12 +9,16 @@
 #include "common/services/audio/se_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/development_mode.h"
+#include "engine/platform/system_language.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/turn/input_router.h"
 #include "game/turn/undo_event_handler.h"
+#include "select/select_scene.h"
 
 namespace tw {
 
@@ -43,6 +47,18 @@ const char* InputName(const GridPos& d) {
   return "-z";
 }
 
+// Seconds to a tenth of a millisecond: enough to read frames by, and the same text on
+// every run.
+double Rounded(double seconds) {
+  return std::round(seconds * 1e4) / 1e4;
+}
+
+// As --stage takes it: the sub-stage as a number, so every stage has its own name.
+std::string StageName(const IdSet& id) {
+  if (id.subStageId == 0) return fmt::format("{}-{}", id.groupId, id.stageId);
+  return fmt::format("{}-{}-{}", id.groupId, id.stageId, id.subStageId);
+}
+
 }  // namespace
 
 TraceWriter::~TraceWriter() {
@@ -58,26 +74,47 @@ void TraceWriter::Close() {
   sounds.Dispose();
 }
 
-void TraceWriter::Write(const char* event, const std::string& fields) {
+void TraceWriter::Write(const char* event, Json fields) {
   const Time& time = Engine::I().GetTime();
-  Json j;
-  j["frame"] = time.FrameCount();
-  j["time"] = std::round(time.UnscaledTimeSinceStart() * 1e4) / 1e4;
-  j["event"] = event;
-  Json line = j;
-  if (!fields.empty()) line.update(Json::parse(fields));
+  Json line;
+  line["frame"] = time.FrameCount();
+  line["time"] = Rounded(time.UnscaledTimeSinceStart());
+  line["gameTime"] = Rounded(time.TimeSinceStart());
+  line["timeScale"] = Rounded(time.TimeScale());
+  line["event"] = event;
+  if (fields.is_object()) line.update(fields);
+  // Messages are ours or the stages', but a broken byte must not end the trace.
   std::fputs((line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n").c_str(), out);
   std::fflush(out);
 }
 
-void TraceWriter::State() {
+void TraceWriter::WriteSelect() {
+  const SelectScene* select = SelectScene::SceneBaseInScene();
+  if (!select || !select->StartedWith()) return;
+  selectPending = false;
+  const SelectScene::Argument& argument = *select->StartedWith();
   Json j;
-  j["state"] = GameStateHandler::StateName(GameStateHandler::Current());
-  Write("state", j.dump());
+  j["groupView"] = argument.IsGroupView;
+  j["target"] = argument.TargetIdSet ? Json(StageName(*argument.TargetIdSet)) : Json(nullptr);
+  Json unlocked = Json::array();
+  for (const IdSet& id : argument.UnlockIdSets) unlocked.push_back(StageName(id));
+  j["unlocked"] = std::move(unlocked);
+  Write("select", std::move(j));
 }
 
 void TraceWriter::Awake() {
-  auto state = [this] { State(); };
+  {
+    // How the run sees its surroundings (--dev, --lang), before anything happens.
+    Json j;
+    j["dev"] = IsDevelopmentMode();
+    j["systemLanguage"] = SystemLanguage();
+    Write("start", std::move(j));
+  }
+  auto state = [this] {
+    Json j;
+    j["state"] = GameStateHandler::StateName(GameStateHandler::Current());
+    Write("state", std::move(j));
+  };
   subscriptions.push_back(GameStateHandler::OnLoadEvent().Subscribe(state));
   subscriptions.push_back(GameStateHandler::OnInitializeEvent().Subscribe(state));
   subscriptions.push_back(GameStateHandler::OnPlayEvent().Subscribe(state));
@@ -94,37 +131,44 @@ void TraceWriter::Awake() {
     // Also signalled on entering play; only an admitted move makes a turn.
     if (!turnInput) return;
     Json j = Body();
+    // Every tip changes a cube's x or z, so an unchanged body is a refused move.
+    j["moved"] = j.dump() != turnStart;
     j["input"] = InputName(*turnInput);
-    j["moved"] = Body().dump() != turnStart;
     turnInput.reset();
-    Write("turn", j.dump());
+    Write("turn", std::move(j));
   }));
-  subscriptions.push_back(UndoEventHandler::UndoPerformedObservable().Subscribe(
-      [this] { Write("undo", Body().dump()); }));
-  Engine::I().GetScenes().SetActivatedListener([this](const std::string& name) {
-    Json j;
-    j["name"] = name;
-    Write("scene", j.dump());
-  });
+  subscriptions.push_back(
+      UndoEventHandler::UndoPerformedObservable().Subscribe([this] { Write("undo", Body()); }));
+  Engine::I().GetScenes().SetActivatedListener(
+      [self = Ref<TraceWriter>(this)](const std::string& name) {
+        if (!self) return;
+        // A scene left mid-turn never ends that turn.
+        self->turnInput.reset();
+        Json j;
+        j["name"] = name;
+        self->Write("scene", std::move(j));
+        self->selectPending = name == SelectScene::SceneName();
+      });
   logSink = Log::AddSink([this](const LogEntry& entry) {
     if (writingLog) return;
     writingLog = true;
     Json j;
     j["level"] = LogLevelName(entry.level);
     j["message"] = entry.message;
-    Write("log", j.dump(-1, ' ', false, Json::error_handler_t::replace));
+    Write("log", std::move(j));
     writingLog = false;
   });
 }
 
 void TraceWriter::Update() {
+  if (selectPending) WriteSelect();
   // The effects manager arrives with the first scene.
   if (sounds.Active()) return;
   if (SEManager* se = SEManager::I()) {
     sounds = se->OnPlayed().Subscribe([this](const SEClipName& name) {
       Json j;
       j["name"] = std::string(ToString(name));
-      Write("se", j.dump());
+      Write("se", std::move(j));
     });
   }
 }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reactive/subscription.h"
 #include "engine/scene/component.h"
@@ -10,15 +13,26 @@
 
 namespace tw {
 
-// --trace: one JSON object per line on standard output for each game event: state changes,
-// ended turns, undos, sound effects, scene activations and log lines. Lives on a persistent
-// object.
+// --trace: one JSON object per line for each game event. Every line has `frame`, `time`
+// (unscaled seconds since start), `gameTime` (scaled seconds since start), `timeScale` and
+// `event`, then the event's own fields:
+//   start  {dev, systemLanguage}                   first, as the run begins
+//   state  {state}                                 every change of the game state
+//   turn   {input, moved, player, partner}         when a turn ends
+//   undo   {player, partner}                       after each undo acted on
+//   se     {name}                                  each sound effect played
+//   scene  {name}                                  a scene became active
+//   select {groupView, target, unlocked}           the stage-select scene's argument, stages
+//                                                  named as --stage takes them ("1-2-1")
+//   log    {level, message}                        each log line
+// Lives on a persistent object created before the first scene.
 class TraceWriter : public Component {
  public:
   explicit TraceWriter(std::FILE* out = stdout) : out(out) {}
   ~TraceWriter() override;
 
-  // Stops writing (the log sink goes); call before the program's statics go away.
+  // Stops writing (the log sink and the scene listener go); call before the program's
+  // statics go away.
   void Close();
 
  protected:
@@ -26,14 +40,16 @@ class TraceWriter : public Component {
   void Update() override;
 
  private:
-  void State();
-  void Write(const char* event, const std::string& fields);
+  void Write(const char* event, nlohmann::json fields);
+  void WriteSelect();
 
   std::FILE* out;
   std::vector<Subscription> subscriptions;
   Subscription sounds;
   std::optional<GridPos> turnInput;
   std::string turnStart;
+  // The select scene became active; its controller gets the argument later in that frame.
+  bool selectPending = false;
   int logSink = -1;
   bool writingLog = false;
 };

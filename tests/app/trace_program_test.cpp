@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/program_runner.h"
+#include "support/game_fixture.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using test::RunTumbleweld;
+
+constexpr const char* MOVE_NAMES[] = {"+x", "-x", "+z", "-z"};
+
+// Scripted headless runs of the real program on the shipped catalogue, read back from
+// their traces.
+class TraceProgramTest : public test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    std::string error;
+    std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
+    ASSERT_TRUE(content) << error;
+    shipped = content->stages;
+  }
+
+  // The stored solution of a shipped stage, as --moves tokens.
+  std::vector<std::string> Answer(IdSet id) const {
+    std::vector<std::string> moves;
+    for (InputType input : shipped->GetStageData(id)->AnswerInputs) {
+      moves.push_back(MOVE_NAMES[static_cast<int>(input)]);
+    }
+    return moves;
+  }
+  static std::string Join(const std::vector<std::string>& tokens) {
+    std::string joined;
+    for (const std::string& t : tokens) joined += (joined.empty() ? "" : ",") + t;
+    return joined;
+  }
+
+  test::ProgramResult Run(std::vector<std::string> args, const fs::path& data = {}) {
+    args.insert(args.begin(),
+                {"--headless", "--data-dir", (data.empty() ? dataDir : data).string(), "--trace"});
+    return RunTumbleweld(args);
+  }
+
+  // Every line of the trace; a line that is not a JSON object fails the test.
+  static std::vector<Json> Lines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      Json j = Json::parse(line, nullptr, false);
+      EXPECT_TRUE(j.is_object()) << line;
+      if (j.is_object()) lines.push_back(std::move(j));
+    }
+    return lines;
+  }
+  static std::vector<Json> Only(const std::vector<Json>& lines, const std::string& event) {
+    std::vector<Json> found;
+    for (const Json& j : lines) {
+      if (j.value("event", "") == event) found.push_back(j);
+    }
+    return found;
+  }
+  // The first line of `event` whose `key` is `value`.
+  static Json Find(const std::vector<Json>& lines, const std::string& event, const std::string& key,
+                   const Json& value) {
+    for (const Json& j : lines) {
+      if (j.value("event", "") == event && j.contains(key) && j[key] == value) return j;
+    }
+    ADD_FAILURE() << "no " << event << " line with " << key << " = " << value.dump();
+    return Json::object();
+  }
+  static bool Cell(const Json& j) {
+    return j.is_array() && j.size() == 3 && j[0].is_number_integer() && j[1].is_number_integer() &&
+           j[2].is_number_integer();
+  }
+
+  decltype(GameContent::stages) shipped;
+};
+
+TEST_F(TraceProgramTest, AClearOfAShippedStageTracesTheDocumentedLinesInOrder) {
+  const std::vector<std::string> answer = Answer({1, 1, 0});
+  test::ProgramResult r =
+      Run({"--stage", "1-1", "--dev", "--moves", Join(answer), "--exit-on", "Cleared"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+  const std::vector<Json> lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+
+  int64_t lastFrame = 0;
+  for (const Json& j : lines) {
+    SCOPED_TRACE(j.dump());
+    ASSERT_TRUE(j["frame"].is_number_integer());
+    ASSERT_TRUE(j["time"].is_number());
+    ASSERT_TRUE(j["event"].is_string());
+    const int64_t frame = j["frame"];
+    EXPECT_GE(frame, lastFrame);
+    lastFrame = frame;
+    // Headless: fixed steps of 1/60 s, and no slow motion before the clear has finished.
+    EXPECT_NEAR(j["time"].get<double>(), static_cast<double>(frame) / 60.0, 1e-4);
+    EXPECT_EQ(j["timeScale"], 1.0);
+  }
+
+  EXPECT_EQ(lines.front()["event"], "start");
+  EXPECT_EQ(lines.front()["dev"], true);
+
+  // The events that tell the story, sounds and log lines aside.
+  std::vector<std::string> story;
+  for (const Json& j : lines) {
+    const std::string event = j["event"];
+    if (event == "scene") story.push_back("scene " + j["name"].get<std::string>());
+    if (event == "state") story.push_back(j["state"]);
+    if (event == "turn") story.push_back("turn " + j["input"].get<std::string>());
+  }
+  std::vector<std::string> expected = {"scene Game", "Loading", "Initialize", "Play"};
+  for (size_t i = 0; i + 1 < answer.size(); ++i) expected.push_back("turn " + answer[i]);
+  // The goal clears inside the last turn, before the turn has ended.
+  expected.insert(expected.end(), {"Clear", "turn " + answer.back(), "Cleared"});
+  EXPECT_EQ(story, expected);
+  EXPECT_EQ(lines.back()["event"], "state");
+  EXPECT_EQ(lines.back()["state"], "Cleared");
+
+  const std::vector<Json> turns = Only(lines, "turn");
+  for (const Json& turn : turns) {
+    SCOPED_TRACE(turn.dump());
+    EXPECT_EQ(turn["moved"], true);
+    EXPECT_TRUE(Cell(turn["player"]));
+    EXPECT_TRUE(turn["partner"].is_null() || Cell(turn["partner"]));
+  }
+  // Fused and standing: the partner straight above or below the player cube.
+  const Json& last = turns.back();
+  ASSERT_TRUE(Cell(last["partner"]));
+  EXPECT_EQ(last["partner"][0], last["player"][0]);
+  EXPECT_EQ(last["partner"][2], last["player"][2]);
+  EXPECT_EQ(std::abs(last["partner"][1].get<int>() - last["player"][1].get<int>()), 1);
+
+  // Sounds and the log arrive in the same stream.
+  const int64_t play = Find(lines, "state", "state", "Play")["frame"];
+  EXPECT_LT(Find(lines, "se", "name", "SHOW_STAGE")["frame"].get<int64_t>(), play);
+  EXPECT_EQ(Find(lines, "log", "message", "Game: 1-1")["level"], "info");
+  // The first move goes in one frame after play begins: its tip sound is in that frame.
+  EXPECT_EQ(Find(lines, "se", "name", "PLAYER_ROTATE")["frame"].get<int64_t>(), play + 1);
+
+  // Cleared about 1.1 s after the turn that reached the goal.
+  const int64_t clear = Find(lines, "state", "state", "Clear")["frame"];
+  const int64_t cleared = Find(lines, "state", "state", "Cleared")["frame"];
+  EXPECT_EQ(last["frame"], clear);
+  EXPECT_NEAR(static_cast<double>(cleared - clear), 66.0, 1.0);
+  EXPECT_EQ(Find(lines, "se", "name", "GOAL_PLAYER_HIDE")["frame"], cleared);
+}
+
+TEST_F(TraceProgramTest, AfterAClearSelectTakesOverOneSecondLaterAtFullSpeedWithTheUnlocks) {
+  std::vector<std::string> moves = Answer({1, 2, 0});
+  // One move too many: the stage is gone before it could be played.
+  moves.push_back("-x");
+  test::ProgramResult r =
+      Run({"--stage", "1-2", "--moves", Join(moves), "--exit-on", "Idle", "--max-seconds", "30"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<Json> lines = Lines(r.out);
+  const Json cleared = Find(lines, "state", "state", "Cleared");
+  const Json select = Find(lines, "scene", "name", "Select");
+  ASSERT_FALSE(cleared.empty());
+  ASSERT_FALSE(select.empty());
+
+  // One second of game time, give or take the frame the switch takes.
+  const double gameDelay = select["gameTime"].get<double>() - cleared["gameTime"].get<double>();
+  EXPECT_GE(gameDelay, 1.0 - 1e-3);
+  EXPECT_LE(gameDelay, 1.0 + 2.0 / 60.0);
+  // The slow motion made that second longer in real time, and ended at full speed.
+  const double realDelay = select["time"].get<double>() - cleared["time"].get<double>();
+  EXPECT_GT(realDelay, gameDelay + 0.2);
+  EXPECT_EQ(select["timeScale"], 1.0);
+
+  // The stage map opens on the next stage, with what this clear unlocked.
+  const std::vector<Json> arguments = Only(lines, "select");
+  ASSERT_EQ(arguments.size(), 1u);
+  EXPECT_EQ(arguments[0]["groupView"], false);
+  EXPECT_EQ(arguments[0]["target"], "1-3");
+  EXPECT_EQ(arguments[0]["unlocked"], Json({"1-3", "1-2-1"}));
+  EXPECT_GE(arguments[0]["frame"].get<int64_t>(), select["frame"].get<int64_t>());
+
+  EXPECT_EQ(Find(lines, "log", "level", "warning")["message"],
+            "--moves: the stage was left with 1 token(s) not played, from \"-x\"");
+  EXPECT_EQ(Only(lines, "turn").size(), moves.size() - 1);
+}
+
+TEST_F(TraceProgramTest, TheSameScriptGivesTheSameTraceByteForByte) {
+  // Moves, a fall out of the stage and its undo, a wait, a retry and a cut stage's moves.
+  const std::vector<std::string> args = {
+      "--stage",       "2-1",
+      "--moves",       "+x,undo,-x,+z,wait:0.75,undo,retry," + Join(Answer({2, 1, 0})),
+      "--exit-on",     "Idle",
+      "--max-seconds", "40"};
+  const fs::path first = dataDir / "first";
+  const fs::path second = dataDir / "second";
+  test::ProgramResult a = Run(args, first);
+  test::ProgramResult b = Run(args, second);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  const std::vector<Json> lines = Lines(a.out);
+  EXPECT_FALSE(Only(lines, "undo").empty());
+  EXPECT_FALSE(Find(lines, "state", "state", "None").empty());
+  EXPECT_FALSE(Find(lines, "state", "state", "Cleared").empty());
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(TraceProgramTest, TheFirstLineTellsDevelopmentModeAndLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    bool dev;
+    std::string language;
+  };
+  for (const Case& c :
+       {Case{{"--lang", "en"}, false, "en"}, Case{{"--dev", "--lang", "ja"}, true, "ja"}}) {
+    std::vector<std::string> args = {"--stage", "1-2", "--max-seconds", "0.1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test::ProgramResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Json> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event"], "start");
+    EXPECT_EQ(lines[0]["frame"], 0);
+    EXPECT_EQ(lines[0]["dev"], c.dev);
+    EXPECT_EQ(lines[0]["systemLanguage"], c.language);
+  }
+}
+
+TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string lastState;
+  };
+  const Case cases[] = {
+      // Off the -x side of the floor at once.
+      {"game over", {"--moves", "-x", "--exit-on", "GameOver"}, 0, "GameOver"},
+      // The time runs out in the frame of the fall: the event still counts.
+      {"game over in the last frame",
+       {"--moves", "-x", "--exit-on", "GameOver", "--max-seconds", "1.7"},
+       0,
+       "GameOver"},
+      {"idle without moves", {"--exit-on", "Idle"}, 0, "Play"},
+      {"a clear that never comes",
+       {"--moves", "+z", "--exit-on", "Cleared", "--max-seconds", "4"},
+       3,
+       "Play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--stage", "1-2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test::ProgramResult r = Run(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    const std::vector<Json> lines = Lines(r.out);
+    const std::vector<Json> states = Only(lines, "state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["state"], c.lastState) << r.out;
+    if (c.exitCode == 0) {
+      // Stopped in the frame the event happened.
+      EXPECT_EQ(lines.back()["frame"], states.back()["frame"]);
+    } else {
+      EXPECT_NE(r.err.find("--exit-on Cleared: not reached"), std::string::npos) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
