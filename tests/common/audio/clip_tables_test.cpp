@@ -9,6 +9,7 @@
 #include "common/services/audio/clip_tables.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace tw {
 namespace {
@@ -73,9 +74,7 @@ TEST_F(ShippedClipTablesTest, TheMainMusicIsALongLoopWithoutASeam) {
 class ClipTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "tw-clip-table-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = test::MakeTempDir("tw-clip-table-test");
     std::filesystem::copy_file(SOUNDS / "se_undo.wav", dir / "undo.wav");
   }
   void TearDown() override {

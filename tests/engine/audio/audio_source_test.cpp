@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace tw {
 namespace {
@@ -139,8 +140,7 @@ TEST(AudioMixerGroupTest, EffectiveVolumeMultipliesUpTheTreeAndMuteSilences) {
 }
 
 TEST(AudioClipTest, LoadsAWavFileAndNamesABrokenOneInTheLog) {
-  const auto dir = std::filesystem::temp_directory_path() / "tw-audio-clip-test";
-  std::filesystem::create_directories(dir);
+  const auto dir = test::MakeTempDir("tw-audio-clip-test");
   const auto broken = dir / "broken.wav";
   std::ofstream(broken) << "RIFF not really a wave";
   LogCapture log;
