@@ -256,4 +256,18 @@ class RulesTest : public EngineTest {
   }
 };
 
+// A stage of `size` whose floor fills height 1, with `cells` changed, the player at
+// `player` and, when given, the fusion block at `partner` already fused to it.
+inline TestStage BuildBodyOnFloor(GridPos size, const std::vector<std::pair<GridPos, char>>& cells,
+                                  GridPos player, OptionalGridPos partner) {
+  StageBuilder builder(size.x, size.y, size.z);
+  builder.Fill(1, '#');
+  for (const auto& [pos, kind] : cells) builder.Cell(pos, kind);
+  builder.Spawn(player);
+  if (partner) builder.Cell(*partner, 'F');
+  TestStage stage = builder.Build();
+  if (partner) stage.Fuse();
+  return stage;
+}
+
 }  // namespace tw::test

@@ -28,13 +28,7 @@ class GravityRuleTest : public RulesTest, public ::testing::WithParamInterface<G
 
 TEST_P(GravityRuleTest, FallCountAndPositionsAfterTheFall) {
   const GravityCase& c = GetParam();
-  StageBuilder builder(8, 7, 8);
-  builder.Fill(1, '#');
-  for (const auto& [pos, kind] : c.cells) builder.Cell(pos, kind);
-  builder.Spawn(c.player);
-  if (c.partner) builder.Cell(*c.partner, 'F');
-  TestStage stage = builder.Build();
-  if (c.partner) stage.Fuse();
+  TestStage stage = BuildBodyOnFloor({8, 7, 8}, c.cells, c.player, c.partner);
 
   const GravityModel& rule = *ModelProvider::GravityModel();
   EXPECT_EQ(rule.GetFallCount(), c.fallCount);

@@ -39,13 +39,7 @@ class RotateRuleTest : public RulesTest, public ::testing::WithParamInterface<Ro
 
 TEST_P(RotateRuleTest, PivotPointPositionsAndCellsToCheck) {
   const RotateCase& c = GetParam();
-  StageBuilder builder(8, 6, 8);
-  builder.Fill(1, '#');
-  for (const auto& [pos, kind] : c.cells) builder.Cell(pos, kind);
-  builder.Spawn(c.player);
-  if (c.partner) builder.Cell(*c.partner, 'F');
-  TestStage stage = builder.Build();
-  if (c.partner) stage.Fuse();
+  TestStage stage = BuildBodyOnFloor({8, 6, 8}, c.cells, c.player, c.partner);
   ASSERT_EQ(ModelProvider::PlayerModel()->FusionedPlayerPos(), c.partner);
 
   RotateModel& rule = *ModelProvider::RotateModel();
