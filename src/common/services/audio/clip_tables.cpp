@@ -10,20 +10,6 @@
 
 namespace tw {
 
-const BGMClipData* BGMClipDatabase::Find(BGMClipName name) const {
-  for (const auto& d : clipDataList) {
-    if (d.name == name) return &d;
-  }
-  return nullptr;
-}
-
-const SEClipData* SEClipDatabase::Find(SEClipName name) const {
-  for (const auto& d : clipDataList) {
-    if (d.name == name) return &d;
-  }
-  return nullptr;
-}
-
 namespace {
 
 struct Entry {
