@@ -6,7 +6,8 @@
 namespace tw {
 
 PageScrollDotView::PageScrollDotView(DotTemplate activeDotOrigin, DotTemplate inactiveDotOrigin)
-    : activeDotOrigin(std::move(activeDotOrigin)), inactiveDotOrigin(std::move(inactiveDotOrigin)) {}
+    : activeDotOrigin(std::move(activeDotOrigin)),
+      inactiveDotOrigin(std::move(inactiveDotOrigin)) {}
 
 void PageScrollDotView::Awake() {
   PageScrollHandler::CurrentPageCount()

@@ -56,7 +56,8 @@ void PageScrollRect::Initialize(int count, CreateItem onCreateItem, int firstPag
   }
   RebuildContent();
   const LayoutGroup* layout = c->Object().GetComponent<LayoutGroup>();
-  const RectTransform* first = c->GetTransform().GetChild(0)->Object().GetComponent<RectTransform>();
+  const RectTransform* first =
+      c->GetTransform().GetChild(0)->Object().GetComponent<RectTransform>();
   pageWidth = (first ? first->Size().x : 0.0f) + (layout ? layout->spacing : 0.0f);
   if (tweener.IsActive()) tweener.Complete();
   PageScrollHandler::Initialize(count, firstPageIndex);

@@ -75,9 +75,9 @@ TEST_F(ScrollRectTest, NormalizedPositionMapsOntoTheHiddenPart) {
     float contentY;
   };
   // 1 is the top (the start of a column), 0 the bottom.
-  for (const Row row : {Row{.normalized = 1.0f, .contentY = 0.0f},
-                        Row{.normalized = 0.5f, .contentY = 600.0f},
-                        Row{.normalized = 0.0f, .contentY = 1200.0f}}) {
+  for (const Row row :
+       {Row{.normalized = 1.0f, .contentY = 0.0f}, Row{.normalized = 0.5f, .contentY = 600.0f},
+        Row{.normalized = 0.0f, .contentY = 1200.0f}}) {
     scroll->SetVerticalNormalizedPosition(row.normalized);
     EXPECT_FLOAT_EQ(Y(), row.contentY) << row.normalized;
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), row.normalized);
@@ -89,10 +89,9 @@ TEST_F(ScrollRectTest, AFlingGlidesSlowsAndStopsWithinTheContent) {
     ScrollRect::MovementType type;
     float step;  // finger movement per frame, upwards positive
   };
-  for (const Row row :
-       {Row{.type = ScrollRect::MovementType::Elastic, .step = 40.0f},
-        Row{.type = ScrollRect::MovementType::Elastic, .step = -40.0f},
-        Row{.type = ScrollRect::MovementType::Clamped, .step = 40.0f}}) {
+  for (const Row row : {Row{.type = ScrollRect::MovementType::Elastic, .step = 40.0f},
+                        Row{.type = ScrollRect::MovementType::Elastic, .step = -40.0f},
+                        Row{.type = ScrollRect::MovementType::Clamped, .step = 40.0f}}) {
     SCOPED_TRACE(row.step);
     scroll->movementType = row.type;
     content->anchoredPosition.y = 600;
@@ -159,7 +158,8 @@ TEST_F(ScrollRectTest, StreamsTellOfFramesMovesAndContentSizes) {
   std::vector<glm::vec2> values;
   std::vector<glm::vec2> sizes;
   Subscription a = scroll->OnEveryFrame().Subscribe([&] { ++frames; });
-  Subscription b = scroll->OnValueChanged().Subscribe([&](const glm::vec2& v) { values.push_back(v); });
+  Subscription b =
+      scroll->OnValueChanged().Subscribe([&](const glm::vec2& v) { values.push_back(v); });
   Subscription c =
       scroll->OnContentSizeChanged().Subscribe([&](const glm::vec2& s) { sizes.push_back(s); });
   Frames(3);

@@ -41,8 +41,9 @@ class PageScrollTest : public test::UiTest {
     content->sizeDelta = {0, 0};
     content->Object().AddComponent<LayoutGroup>().spacing = 20;
     pages = &view.Object().AddComponent<PageScrollRect>(
-        content, nullptr,
-        [](Transform& parent) -> SceneObject& { return MakeRectObject("page", parent, {10, 10}); });
+        content, nullptr, [](Transform& parent) -> SceneObject& {
+          return MakeRectObject("page", parent, {10, 10});
+        });
     pages->OnShowPage = [this](int index) { shown.push_back(index); };
   }
   void TearDown() override {
@@ -122,17 +123,32 @@ TEST_F(PageScrollTest, AReleaseSnapsToTheNearestPageOrAFlickTurnsOne) {
     int page;
   };
   const Row rows[] = {
-      {.name = "one and a half rounds up to even", .startPage = 1, .total = -510, .last = -10,
+      {.name = "one and a half rounds up to even",
+       .startPage = 1,
+       .total = -510,
+       .last = -10,
        .page = 2},
-      {.name = "two and a half rounds down to even", .startPage = 2, .total = -510, .last = -10,
+      {.name = "two and a half rounds down to even",
+       .startPage = 2,
+       .total = -510,
+       .last = -10,
        .page = 2},
       {.name = "a slow drag snaps back", .startPage = 1, .total = -300, .last = -10, .page = 1},
-      {.name = "a quick flick turns back a page", .startPage = 1, .total = -80, .last = 40,
+      {.name = "a quick flick turns back a page",
+       .startPage = 1,
+       .total = -80,
+       .last = 40,
        .page = 0},
       {.name = "not quite quick enough", .startPage = 1, .total = -80, .last = 30, .page = 1},
-      {.name = "a flick past half a page turns once", .startPage = 1, .total = -600, .last = -40,
+      {.name = "a flick past half a page turns once",
+       .startPage = 1,
+       .total = -600,
+       .last = -40,
        .page = 2},
-      {.name = "a flick before the first page stays", .startPage = 0, .total = 30, .last = 40,
+      {.name = "a flick before the first page stays",
+       .startPage = 0,
+       .total = 30,
+       .last = 40,
        .page = 0},
   };
   Init(4, 0);
@@ -207,8 +223,12 @@ TEST_F(PageScrollTest, DotsShowTheCountAndMoveTheActiveDotToThePage) {
   SceneObject& row = MakeRectObject("dots", canvas->GetTransform(), {400, 40});
   row.AddComponent<LayoutGroup>().spacing = 10;
   row.AddComponent<PageScrollDotView>(
-      [](Transform& p) -> SceneObject& { return MakeRectObject("active", p, {30, 30}); },
-      [](Transform& p) -> SceneObject& { return MakeRectObject("inactive", p, {20, 20}); });
+      [](Transform& p) -> SceneObject& {
+        return MakeRectObject("active", p, {30, 30});
+      },
+      [](Transform& p) -> SceneObject& {
+        return MakeRectObject("inactive", p, {20, 20});
+      });
   auto names = [&] {
     std::string out;
     for (Transform* t : row.GetTransform().Children()) {
