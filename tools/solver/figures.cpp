@@ -100,11 +100,11 @@ StageFigures MeasureStage(const StageData& authored, std::size_t maxStates) {
     f.withoutLift = ShortestOf(authored, o);
   }
   if (f.hasSpines) {
-    f.spinesAsGround = ShortestOf(
-        Replaced(
-            authored, [](BlockType t) { return t == BlockType::SpineBlock; },
-            BlockType::NormalBlock),
-        plain);
+    f.spinesAsGround =
+        ShortestOf(Replaced(
+                       authored, [](BlockType t) { return t == BlockType::SpineBlock; },
+                       BlockType::NormalBlock),
+                   plain);
   }
   for (BlockType t : authored.BlockList) f.hasDecoration = f.hasDecoration || IsDecorative(t);
   if (f.hasDecoration) {

@@ -20,12 +20,14 @@ using Json = nlohmann::json;
 
 constexpr char CUTTERS[] = {'>', '<', 'v', '^'};
 
-bool IsCutter(char c) { return c == '>' || c == '<' || c == 'v' || c == '^'; }
+bool IsCutter(char c) {
+  return c == '>' || c == '<' || c == 'v' || c == '^';
+}
 
 // The kind a group is about, and what it may reuse from the groups before it.
 struct GroupKinds {
-  char main = 0;                   // 0: no special block (group 1)
-  std::vector<char> reused;        // at most one of these per stage
+  char main = 0;             // 0: no special block (group 1)
+  std::vector<char> reused;  // at most one of these per stage
 };
 
 GroupKinds KindsOf(int group) {
@@ -64,7 +66,9 @@ char SpecialCell(char kind, Dice& dice) {
   return kind == 'C' ? CUTTERS[dice.Below(4)] : kind;
 }
 
-bool IsSpecialOf(char cell, char kind) { return kind == 'C' ? IsCutter(cell) : cell == kind; }
+bool IsSpecialOf(char cell, char kind) {
+  return kind == 'C' ? IsCutter(cell) : cell == kind;
+}
 
 int Count(const Picture& p, char kind) {
   int n = 0;
@@ -72,7 +76,9 @@ int Count(const Picture& p, char kind) {
   return n;
 }
 
-bool IsBlock(char c) { return c != '.' && c != 'P'; }
+bool IsBlock(char c) {
+  return c != '.' && c != 'P';
+}
 
 // The picture is a stage worth solving: one spawn, one fusion block and one goal, each
 // with room to be used.
@@ -159,7 +165,8 @@ Picture RandomLayout(const GenerateOptions& o, Dice& dice) {
     }
   }
   if (!kinds.reused.empty() && dice.Chance(35)) {
-    const char kind = kinds.reused[static_cast<std::size_t>(dice.Below(static_cast<int>(kinds.reused.size())))];
+    const char kind =
+        kinds.reused[static_cast<std::size_t>(dice.Below(static_cast<int>(kinds.reused.size())))];
     for (int i = 0; i < 10; ++i) {
       const Cell c = RandomCell(p, dice, p.sizeY);
       if (p.At(c.x, c.y, c.z) == '#') {
@@ -303,9 +310,10 @@ Json PictureEntry(const Picture& p, const std::string& id) {
 
 std::optional<StageData> PictureStage(const Picture& picture, int group, std::string& error) {
   const Json root{
-      {"groups", Json::array({Json{{"id", group},
-                                   {"stages", Json::array({PictureEntry(
-                                                  picture, fmt::format("{}-1", group))})}}})}};
+      {"groups",
+       Json::array(
+           {Json{{"id", group},
+                 {"stages", Json::array({PictureEntry(picture, fmt::format("{}-1", group))})}}})}};
   auto source = ParseStageSource(root.dump(), "generated", error);
   if (!source) return std::nullopt;
   return source->catalogue.stageDataGroups.front().stageDataList.front();
@@ -340,9 +348,8 @@ std::vector<Candidate> Generate(const GenerateOptions& options) {
   for (std::thread& t : pool) t.join();
 
   // Best first; the layout number breaks ties, so the order does not depend on the threads.
-  std::stable_sort(grown.begin(), grown.end(), [](const Candidate& a, const Candidate& b) {
-    return a.score > b.score;
-  });
+  std::stable_sort(grown.begin(), grown.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
   std::vector<Candidate> kept;
   for (Candidate& c : grown) {
     if (c.score <= -1e6 || static_cast<int>(kept.size()) >= options.keep) continue;

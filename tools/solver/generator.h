@@ -32,7 +32,9 @@ struct Picture {
   int sizeZ = 0;
   std::string cells;
 
-  char& At(int x, int y, int z) { return cells[static_cast<std::size_t>(x + sizeX * (z + sizeZ * y))]; }
+  char& At(int x, int y, int z) {
+    return cells[static_cast<std::size_t>(x + sizeX * (z + sizeZ * y))];
+  }
   char At(int x, int y, int z) const {
     return cells[static_cast<std::size_t>(x + sizeX * (z + sizeZ * y))];
   }

@@ -42,10 +42,9 @@ std::string GroupSummary(int group, const std::vector<Row>& rows) {
       subStates.push_back(r.figures.solved.reachableStates);
     }
   }
-  return fmt::format(
-      "| {} | {} | {} | {} | {} | {} | {} | {} |\n", group, moves.size(), Range(moves),
-      Range(states), first ? Brief(*first) : "-", lastMain ? Brief(*lastMain) : "-",
-      Range(subMoves), Range(subStates));
+  return fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} |\n", group, moves.size(),
+                     Range(moves), Range(states), first ? Brief(*first) : "-",
+                     lastMain ? Brief(*lastMain) : "-", Range(subMoves), Range(subStates));
 }
 
 }  // namespace
@@ -73,8 +72,8 @@ std::string DifficultyReport(const StageCatalogueData& catalogue, const std::str
       if (!f.Solved() || !f.solved.measured) {
         text += fmt::format("| {} | no solution within {} states | | | | | | |\n",
                             s.idSet.ToString(), maxStates);
-        fmt::print(stderr, "{}: stage {}: no solution within {} states\n", file,
-                   s.idSet.ToString(), maxStates);
+        fmt::print(stderr, "{}: stage {}: no solution within {} states\n", file, s.idSet.ToString(),
+                   maxStates);
         ok = false;
         continue;
       }
@@ -85,8 +84,8 @@ std::string DifficultyReport(const StageCatalogueData& catalogue, const std::str
       }
       text += fmt::format("| {} | {} | {} | {} | {:.0f} | {} | {} | {} |\n", s.idSet.ToString(),
                           f.Moves(), f.solved.reachableStates, f.solved.trapStates,
-                          100.0 * f.TrapShare(), f.solved.nearShortestCount,
-                          MechanicsText(f.used), NeedsText(f));
+                          100.0 * f.TrapShare(), f.solved.nearShortestCount, MechanicsText(f.used),
+                          NeedsText(f));
       rows.push_back(std::move(row));
     }
     groups.emplace_back(group.id, std::move(rows));
