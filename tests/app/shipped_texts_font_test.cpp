@@ -60,8 +60,8 @@ TEST(ShippedTextsFontTest, TheBundledFontHasEveryCharacterOfEveryShippedText) {
   for (const ShippedText& t : texts) {
     for (char32_t c : DecodeUtf8(t.text)) {
       if (c == U'\n') continue;
-      EXPECT_TRUE(font->HasGlyph(c)) << t.where << ": U+" << std::hex << static_cast<int>(c)
-                                     << " in \"" << t.text << "\"";
+      EXPECT_TRUE(font->HasGlyph(c))
+          << t.where << ": U+" << std::hex << static_cast<int>(c) << " in \"" << t.text << "\"";
     }
   }
 }

@@ -31,13 +31,21 @@ struct MoveCase {
 
 TEST(DataFolderMoveTest, MovesOnceAndNeverOverwrites) {
   const MoveCase cases[] = {
-      {.name = "old only", .oldHasFiles = true, .now = MoveCase::New::Absent,
+      {.name = "old only",
+       .oldHasFiles = true,
+       .now = MoveCase::New::Absent,
        .expected = DataFolderMove::Moved},
-      {.name = "new folder empty", .oldHasFiles = true, .now = MoveCase::New::Empty,
+      {.name = "new folder empty",
+       .oldHasFiles = true,
+       .now = MoveCase::New::Empty,
        .expected = DataFolderMove::Moved},
-      {.name = "both hold files", .oldHasFiles = true, .now = MoveCase::New::HasFiles,
+      {.name = "both hold files",
+       .oldHasFiles = true,
+       .now = MoveCase::New::HasFiles,
        .expected = DataFolderMove::KeptBoth},
-      {.name = "no old folder", .oldHasFiles = false, .now = MoveCase::New::HasFiles,
+      {.name = "no old folder",
+       .oldHasFiles = false,
+       .now = MoveCase::New::HasFiles,
        .expected = DataFolderMove::NothingToMove},
   };
   for (const MoveCase& c : cases) {
