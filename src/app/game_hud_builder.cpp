@@ -30,6 +30,7 @@
 #include "game/turn/move_button_rotator.h"
 #include "game/turn/pc_input_listener.h"
 #include "game/turn/undo_button.h"
+#include "game/turn/view_directions.h"
 
 namespace tw {
 
@@ -194,7 +195,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.touchInput->gameInputZMinusButton = &hud.moveButtons[3]->Object();
   hud.touchInput->gameInputUndoButton = &undo;
   SceneObject& keys = SceneObject::Create("KeyboardInput", &inputObject.GetTransform());
-  auto& keyboard = keys.AddComponent<PCInputListener>();
+  auto& keyboard = keys.AddComponent<PCInputListener>(hud.movePanel);
   hud.input = &CombinedInputListener::Add(inputObject, hud.touchInput, &keyboard);
   return hud;
 }

@@ -36,6 +36,12 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::R;
     case SDLK_a:
       return Key::A;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
     case SDLK_LEFTBRACKET:
       return Key::LeftBracket;
     case SDLK_RIGHTBRACKET:
