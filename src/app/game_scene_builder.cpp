@@ -5,6 +5,7 @@
 #include "app/templates/block_templates.h"
 #include "common/kit/bg_gradation_controller.h"
 #include "common/kit/json_save_manager.h"
+#include "common/services/audio/bgm_focus_pauser.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
 #include "common/services/scene_search.h"
@@ -76,6 +77,7 @@ void EnsureSingletonManagerObject() {
   o.AddComponent<SingletonManagerObject>();
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
+  o.AddComponent<BGMFocusPauser>();
   o.AddComponent<SEManager>(content ? content->clips.se : SEClipDatabase{});
   o.AddComponent<JsonSaveManager>();
 }

@@ -18,7 +18,9 @@ TEST(PressStateTest, AQuickTapIsSeenByExactlyOneFrameOfReads) {
       {.name = "read in the tap's frame, after the events",
        .readFrames = {10, 10, 11, 12},
        .seen = {true, true, false, false}},
-      {.name = "read first in the next frame", .readFrames = {11, 11, 12}, .seen = {true, true, false}},
+      {.name = "read first in the next frame",
+       .readFrames = {11, 11, 12},
+       .seen = {true, true, false}},
       {.name = "not read in time", .readFrames = {12}, .seen = {false}},
   };
   for (const TapCase& c : cases) {

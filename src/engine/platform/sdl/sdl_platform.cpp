@@ -15,6 +15,8 @@ namespace {
 
 // The mouse is pointer 0; touch fingers start at 1.
 constexpr int MOUSE_POINTER_ID = 0;
+// Enough of a window's top edge to grab it by.
+constexpr int TITLE_BAR_HEIGHT = 32;
 
 std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
   switch (code) {
@@ -87,6 +89,23 @@ void FitToDisplay(int& width, int& height) {
   }
 }
 
+// A remembered position is used only while the window's top edge lands on a display (the
+// display it was on may be gone).
+bool OnSomeDisplay(glm::ivec2 position, int width) {
+  const SDL_Rect top{position.x, position.y, std::max(1, width), TITLE_BAR_HEIGHT};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= TITLE_BAR_HEIGHT) return true;
+  }
+  return false;
+}
+
+bool IsAltEnter(const SDL_Keysym& key) {
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateWindowPlatform() {
@@ -120,6 +139,9 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // Sharp on high-DPI screens: the drawable takes the display's pixels (Wayland, macOS and
+  // Windows scale a window otherwise).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (!videoReady) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
@@ -134,6 +156,14 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
   // Drivers without a screen keep the size asked for (screenshots compare at it).
   const bool screenless = driver == "offscreen" || driver == "dummy";
   if (!screenless) FitToDisplay(width, height);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (options.position && OnSomeDisplay(*options.position, width)) {
+    x = options.position->x;
+    y = options.position->y;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The context attributes must be set before the window exists; try the nicest first.
   struct Attempt {
     bool es;
@@ -149,9 +179,7 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window) continue;
     if (CreateContext(a.es)) break;
     SDL_DestroyWindow(window);
@@ -162,6 +190,11 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
                SDL_GetError());
     return false;
   }
+  // Leaving fullscreen goes back to the size asked for.
+  placement.size = {width, height};
+  placement.position = x == SDL_WINDOWPOS_CENTERED ? std::nullopt : options.position;
+  placement.fullscreen = options.fullscreen;
+  RememberWindowedPlacement();
   vsync = false;
   if (options.vsync) {
     // Adaptive sync first; plain sync when the driver lacks it.
@@ -201,6 +234,74 @@ void SdlPlatform::SwapBuffers() {
   if (window) SDL_GL_SwapWindow(window);
 }
 
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+  if (!window) return;
+  const WindowPlacement windowed = placement;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+  }
+  // Back in the window: where it was before (not every driver restores it by itself, and a
+  // window opened fullscreen has only the remembered size to go back to).
+  if (!fullscreen && !IsFullscreen() && windowed.size.x > 0 && windowed.size.y > 0) {
+    SDL_SetWindowSize(window, windowed.size.x, windowed.size.y);
+    if (windowed.position)
+      SDL_SetWindowPosition(window, windowed.position->x, windowed.position->y);
+  }
+  RememberWindowedPlacement();
+}
+
+bool SdlPlatform::IsFullscreen() const {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::RememberWindowedPlacement() {
+  if (!window) return;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  placement.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowSize(window, &placement.size.x, &placement.size.y);
+  glm::ivec2 position;
+  SDL_GetWindowPosition(window, &position.x, &position.y);
+  placement.position = position;
+}
+
+bool SdlPlatform::HandleFullscreenKey(const SDL_Event& e) {
+  const SDL_Keysym& key = e.key.keysym;
+  if (key.sym != SDLK_F11 && !IsAltEnter(key)) return false;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!IsFullscreen());
+  return true;
+}
+
+void SdlPlatform::OnWindowEvent(const SDL_Event& e, Input& input) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused = false;
+      input.ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimized = false;
+      RememberWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      RememberWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit = true;
+      break;
+    default:
+      break;
+  }
+}
+
 int SdlPlatform::PointerIdOf(int64_t finger) {
   auto it = fingers.find(finger);
   if (it != fingers.end()) return it->second;
@@ -221,11 +322,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input& input) {
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+      OnWindowEvent(e, input);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (HandleFullscreenKey(e)) break;
       if (e.key.repeat) break;  // held keys repeat in the game's own timing
       auto key = KeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
       if (!key) break;

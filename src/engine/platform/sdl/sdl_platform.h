@@ -28,6 +28,11 @@ class SdlPlatform : public Platform {
   glm::ivec2 WindowSize() const override;
   glm::ivec2 DrawableSize() const override;
   void SwapBuffers() override;
+  void SetFullscreen(bool fullscreen) override;
+  bool IsFullscreen() const override;
+  WindowPlacement Placement() const override { return placement; }
+  bool IsFocused() const override { return focused; }
+  bool IsMinimized() const override { return minimized; }
 
   void PollEvents(Input& input) override;
   bool QuitRequested() const override { return quit; }
@@ -43,6 +48,11 @@ class SdlPlatform : public Platform {
  private:
   bool CreateContext(bool es);
   int PointerIdOf(int64_t finger);
+  // F11 or Alt+Enter: true when the key toggled fullscreen (and goes no further).
+  bool HandleFullscreenKey(const SDL_Event& event);
+  void OnWindowEvent(const SDL_Event& event, Input& input);
+  // Keeps the windowed size and position up to date while not fullscreen or maximised.
+  void RememberWindowedPlacement();
 
   SDL_Window* window = nullptr;
   void* context = nullptr;
@@ -50,6 +60,9 @@ class SdlPlatform : public Platform {
   bool gles = false;
   bool vsync = false;
   bool quit = false;
+  bool focused = true;
+  bool minimized = false;
+  WindowPlacement placement;
   uint64_t counterStart = 0;
   double counterPeriod = 0;
   // Touch fingers get small pointer ids after the mouse's 0, reused once lifted.
