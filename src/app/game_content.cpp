@@ -24,6 +24,7 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& stages
       std::filesystem::path(TW_CONTENT_DIR) / "sounds" / ClipTables::FILE_NAME;
   if (std::optional<ClipTables> tables = ClipTables::Load(clips))
     content.clips = std::move(*tables);
+  content.texts.LoadFile(std::filesystem::path(TW_CONTENT_DIR) / LocalizedTextTable::FILE_NAME);
   return content;
 }
 
