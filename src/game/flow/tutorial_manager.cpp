@@ -59,8 +59,8 @@ void TutorialManager::OnLoad(const IdSet& idSet) {
   std::vector<LocalizedImageData> pictures;
   for (LocalizeManager::Language language :
        {LocalizeManager::Language::Ja, LocalizeManager::Language::En}) {
-    const std::string name = "tutorial/" + idSet.ToString() + "/" +
-                             std::string(LocalizeManager::LanguageName(language));
+    const std::string name =
+        "tutorial/" + idSet.ToString() + "/" + std::string(LocalizeManager::LanguageName(language));
     if (language == shown && sprite) {
       SpriteRegistry::I().Register(name, sprite);
     } else {

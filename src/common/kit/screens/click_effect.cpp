@@ -43,7 +43,8 @@ void ClickEffect::Spawn(glm::vec2 screen) {
   t.SetPosition(camera->ScreenToWorldPoint(point));
   t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   t.SetLocalScale(glm::vec3(mSizeRate));
-  if (auto* particles = effect.GetComponent<ParticleSystem>()) particles->settings.lifetime = mLifeTime;
+  if (auto* particles = effect.GetComponent<ParticleSystem>())
+    particles->settings.lifetime = mLifeTime;
   mParticle = &effect;
 }
 

@@ -13,8 +13,8 @@ class ExternalSiteConfirmDialog;
 // A link: pressing its button (guarded) asks the dialog to confirm leaving for the address.
 class ExternalSiteUrlButton : public Component {
  public:
-  ExternalSiteUrlButton(ExternalSiteConfirmDialog* externalSiteConfirmDialog,
-                        std::string targetUrl, Button* button);
+  ExternalSiteUrlButton(ExternalSiteConfirmDialog* externalSiteConfirmDialog, std::string targetUrl,
+                        Button* button);
 
   const std::string& TargetUrl() const { return targetUrl; }
 

@@ -85,7 +85,8 @@ class PoolList : public Component {
       return nullptr;
     }
     SceneObject* parentObject = elementParent.Get();
-    PoolElement<T>& element = elementOrigin(parentObject ? parentObject->GetTransform() : GetTransform());
+    PoolElement<T>& element =
+        elementOrigin(parentObject ? parentObject->GetTransform() : GetTransform());
     // Made inactive: it shows once it has its item.
     element.Object().SetActive(false);
     poolElements.push_back(Ref<PoolElement<T>>(&element));

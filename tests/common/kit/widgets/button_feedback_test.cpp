@@ -64,8 +64,8 @@ TEST_F(ButtonFeedbackTest, GuardedFeedbackComesOncePerAcceptedPressForcedOnEvery
     Tap({0.0f, 0.0f});
     Frames(18);
     Tap({0.0f, 0.0f});  // 0.33 s later: inside the guard, past the vibration's rate limit
-    EXPECT_EQ(sounds, std::vector<SEClipName>(static_cast<size_t>(c.presses),
-                                              SEClipName::BUTTON_NEGATIVE))
+    EXPECT_EQ(sounds,
+              std::vector<SEClipName>(static_cast<size_t>(c.presses), SEClipName::BUTTON_NEGATIVE))
         << c.isForce;
     EXPECT_EQ(rumble.pulses, std::vector<int>(static_cast<size_t>(c.presses), 300)) << c.isForce;
     button.Object().Destroy();

@@ -18,9 +18,9 @@ TEST_F(RoundedGaugeTest, TheValueIsClampedAndPlacesTheFilledPart) {
     float value;
     float x;
   };
-  for (const Case c : {Case{.set = 1.7f, .value = 1.0f, .x = 300.0f},
-                       Case{.set = -0.5f, .value = 0.0f, .x = 0.0f},
-                       Case{.set = 0.25f, .value = 0.25f, .x = 75.0f}}) {
+  for (const Case c :
+       {Case{.set = 1.7f, .value = 1.0f, .x = 300.0f}, Case{.set = -0.5f, .value = 0.0f, .x = 0.0f},
+        Case{.set = 0.25f, .value = 0.25f, .x = 75.0f}}) {
     gauge.SetValue(c.set);
     EXPECT_FLOAT_EQ(gauge.Value(), c.value) << c.set;
     EXPECT_FLOAT_EQ(filled.anchoredPosition.x, c.x) << c.set;
