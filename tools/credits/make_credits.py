@@ -52,6 +52,26 @@ def fields(paragraph):
     return out
 
 
+LIST_ITEM = re.compile(r"^\s*(\d+[.)]|[a-z]\)|\([a-z0-9]+\)|[-*•]\s|第[0-9０-９]+条|Article\s+\d+)")
+
+
+def reflow(text):
+    """Joins the hard-wrapped lines of each paragraph, so the text wraps to the credits
+    screen's width; blank lines and list items still start new lines."""
+    out = []
+    for line in text.splitlines():
+        stripped = line.strip()
+        if not stripped:
+            out.append("")
+        elif out and out[-1] and not LIST_ITEM.match(line) and not out[-1].endswith(":"):
+            # Latin text joins with a space, Japanese without one.
+            sep = "" if ord(out[-1][-1]) > 0x2E7F and ord(stripped[0]) > 0x2E7F else " "
+            out[-1] += sep + stripped
+        else:
+            out.append(stripped)
+    return re.sub(r"\n{3,}", "\n\n", "\n".join(out)).strip()
+
+
 def body(lines):
     return "\n".join("" if l.strip() == "." else l for l in lines).strip()
 
@@ -79,7 +99,8 @@ def licence_text(package):
                          .strip())
     if not texts:
         sys.exit(f"{package}: no licence text for {name}")
-    return "\n".join(copyright_lines) + "\n\nLicense: " + name + "\n\n" + "\n\n".join(texts)
+    return ("\n".join(copyright_lines) + "\n\nLicense: " + name + "\n\n" +
+            "\n\n".join(reflow(t) for t in texts))
 
 
 def main():
