@@ -84,18 +84,10 @@ ToggleController& KitTemplates::Toggle(Transform& parent, std::string key) {
   // The words sit on the side the knob leaves free.
   RectTransform& on = MakeRect("On", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
   on.anchoredPosition.x = -TOGGLE_SIZE.x * 0.22f;
-  auto& onText = on.Object().AddComponent<Text>("ON");
-  onText.fontSize = 40.0f;
-  onText.alignment = TextAnchor::MiddleCenter;
-  onText.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-  onText.raycastTarget = false;
+  MakeLabel(on.GetTransform(), "kit.toggle.on", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
   RectTransform& off = MakeRect("Off", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
   off.anchoredPosition.x = TOGGLE_SIZE.x * 0.22f;
-  auto& offText = off.Object().AddComponent<Text>("OFF");
-  offText.fontSize = 40.0f;
-  offText.alignment = TextAnchor::MiddleCenter;
-  offText.SetColor(INK);
-  offText.raycastTarget = false;
+  MakeLabel(off.GetTransform(), "kit.toggle.off", 40.0f, INK);
 
   RectTransform& knob = MakeRect("Handle", track.GetTransform(), glm::vec2(KNOB_SIZE));
   MakePlate(knob, {1.0f, 1.0f, 1.0f, 1.0f}, KNOB_SIZE * 0.5f, false);
