@@ -95,8 +95,7 @@ ToggleController& KitTemplates::Toggle(Transform& parent, std::string key) {
       ToggleController::Parts{std::move(key), &on.Object(), &off.Object(), &fill, &knob});
 }
 
-ButtonFiller& KitTemplates::FillButton(Transform& parent, std::string_view textId,
-                                       glm::vec2 size) {
+ButtonFiller& KitTemplates::FillButton(Transform& parent, std::string_view textId, glm::vec2 size) {
   RectTransform& rect = MakeRect("FillButton", parent, size);
   MakePlate(rect, PLATE, size.y * 0.5f, true);
   RectTransform& fillRect = MakeRect("Fill", rect.GetTransform(), glm::vec2(0.0f));
@@ -134,8 +133,7 @@ CreditViewElement& KitTemplates::CreditElement(Transform& parent, float width) {
   return rect.Object().AddComponent<CreditViewElement>(&text);
 }
 
-CreditView& KitTemplates::Credits(Transform& parent, std::vector<CreditData> credits,
-                                  float width) {
+CreditView& KitTemplates::Credits(Transform& parent, std::vector<CreditData> credits, float width) {
   constexpr float SPACING = 48.0f;
   // Tall enough to lay out any licence; each entry then takes the height its text needs.
   constexpr float LAYOUT_HEIGHT = 1.0e6f;
@@ -158,8 +156,8 @@ CreditView& KitTemplates::Credits(Transform& parent, std::vector<CreditData> cre
 
 std::vector<CreditData> KitTemplates::ShippedCredits() {
   std::string error;
-  auto credits =
-      CreditDataFile::Load(std::filesystem::path(TW_CONTENT_DIR) / CreditDataFile::FILE_NAME, error);
+  auto credits = CreditDataFile::Load(
+      std::filesystem::path(TW_CONTENT_DIR) / CreditDataFile::FILE_NAME, error);
   if (!credits) {
     Log::Error(error);
     return {};
@@ -182,8 +180,8 @@ ExternalSiteConfirmDialog& KitTemplates::ConfirmDialog(Transform& parent) {
   text.SetColor(INK);
   text.raycastTarget = false;
   UiTexts::Localize(text, "link.confirm");
-  Button& yes = MakeTextButton("ConfirmButton", panel.GetTransform(), {340.0f, 120.0f},
-                               "link.yes", SEClipName::BUTTON_POSITIVE);
+  Button& yes = MakeTextButton("ConfirmButton", panel.GetTransform(), {340.0f, 120.0f}, "link.yes",
+                               SEClipName::BUTTON_POSITIVE);
   yes.GetComponent<RectTransform>()->anchoredPosition = {190.0f, -150.0f};
   yes.GetComponent<UiImage>()->SetColor(ACCENT);
   Button& no = MakeTextButton("CancelButton", panel.GetTransform(), {340.0f, 120.0f}, "link.no",
@@ -195,9 +193,9 @@ ExternalSiteConfirmDialog& KitTemplates::ConfirmDialog(Transform& parent) {
   return dialog;
 }
 
-ExternalSiteUrlButton& KitTemplates::UrlButton(Transform& parent,
-                                               ExternalSiteConfirmDialog& dialog, std::string url,
-                                               std::string_view textId, glm::vec2 size) {
+ExternalSiteUrlButton& KitTemplates::UrlButton(Transform& parent, ExternalSiteConfirmDialog& dialog,
+                                               std::string url, std::string_view textId,
+                                               glm::vec2 size) {
   Button& button =
       MakeTextButton("ExternalSiteUrlButton", parent, size, textId, SEClipName::BUTTON_POSITIVE);
   return button.Object().AddComponent<ExternalSiteUrlButton>(&dialog, std::move(url), &button);
