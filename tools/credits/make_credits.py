@@ -12,18 +12,25 @@ import json
 import re
 import sys
 
-# (title, package, linked CMake targets, shipped files)
+# (title, package, linked CMake targets, shipped files; optionally a note put before the
+# licence)
 CREDITS = [
     ("SDL2", "libsdl2-2.0-0", ["SDL2::SDL2"], []),
     ("OpenAL Soft", "libopenal1", ["OpenAL::OpenAL"], []),
     ("libsndfile", "libsndfile1", ["PkgConfig::SNDFILE"], []),
+    ("libvorbis", "libvorbis0a", [], [],
+     "Decodes the game's Ogg Vorbis sounds, through libsndfile."),
+    ("libogg", "libogg0", [], [], "Reads the game's Ogg sound files, through libsndfile."),
     ("libepoxy", "libepoxy0", ["PkgConfig::EPOXY"], []),
     ("OpenGL Mathematics (GLM)", "libglm-dev", ["glm::glm"], []),
     ("stb", "libstb0", ["PkgConfig::STB"], []),
     ("JSON for Modern C++", "nlohmann-json3-dev", ["nlohmann_json::nlohmann_json"], []),
     ("{fmt}", "libfmt9", ["fmt::fmt"], []),
-    ("IPA Font (IPAゴシック)", "fonts-ipafont-gothic", [],
-     ["/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"]),
+    ("IPA Font (IPA PGothic)", "fonts-ipafont-gothic", [],
+     ["/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"],
+     "The game's font, Tumbleweld Gothic, is a Derived Program of IPA PGothic (ipagp.ttf): "
+     "the characters the game shows, cut out of it and renamed as Article 3 of the licence "
+     "asks."),
 ]
 
 # Licences whose copyright stanza only points at the system copy of the text.
@@ -89,9 +96,10 @@ def licence_text(package):
     else:
         for part_name in re.split(r"\s+(?:or|and)\s+", name):
             for p in parts:
-                if "Files" not in p and p.get("License", ("", []))[0] == part_name:
-                    if p["License"][1]:
-                        texts.append(body(p["License"][1]))
+                # The header paragraph may name the licence without its text.
+                if ("Files" not in p and p.get("License", ("", []))[0] == part_name and
+                        p["License"][1]):
+                    texts.append(body(p["License"][1]))
                     break
     for short, common in COMMON_LICENSES.items():
         if name == short:
@@ -105,13 +113,16 @@ def licence_text(package):
 
 def main():
     entries = []
-    for title, package, targets, files in CREDITS:
+    for title, package, targets, files, *note in CREDITS:
+        text = licence_text(package)
+        if note:
+            text = note[0] + "\n\n" + text
         entries.append({
             "title": title,
             "package": package,
             "linkedAs": targets,
             "files": files,
-            "license": licence_text(package),
+            "license": text,
         })
     json.dump({"credits": entries}, sys.stdout, ensure_ascii=False, indent=2)
     sys.stdout.write("\n")

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/game_content.h"
 #include "app/ui_texts.h"
 #include "common/kit/alpha_model.h"
 #include "common/kit/screens/credit_view.h"
@@ -156,8 +157,7 @@ CreditView& KitTemplates::Credits(Transform& parent, std::vector<CreditData> cre
 
 std::vector<CreditData> KitTemplates::ShippedCredits() {
   std::string error;
-  auto credits = CreditDataFile::Load(
-      std::filesystem::path(TW_CONTENT_DIR) / CreditDataFile::FILE_NAME, error);
+  auto credits = CreditDataFile::Load(GameContent::Directory() / CreditDataFile::FILE_NAME, error);
   if (!credits) {
     Log::Error(error);
     return {};

@@ -11,7 +11,6 @@
 
 #include "common/kit/kit_ui_fixture.h"
 #include "common/kit/screens/credit_view_element.h"
-#include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 
@@ -96,7 +95,7 @@ TEST(CreditDataFileTest, ABrokenFileIsRefusedNamingTheEntry) {
   }
 }
 
-// The shipped credits name everything the program links and the fonts it draws with, and
+// The shipped credits name everything the program links and the font it draws with, and
 // nothing it no longer uses.
 TEST(CreditsContentTest, TheCreditsMatchWhatTheProgramLinksAndShips) {
   std::string error;
@@ -126,7 +125,8 @@ TEST(CreditsContentTest, TheCreditsMatchWhatTheProgramLinksAndShips) {
   for (const std::string& lib : credited) {
     EXPECT_TRUE(linked.count(lib)) << lib << " is credited but no longer linked";
   }
-  EXPECT_TRUE(files.count(Font::DEFAULT_PATH)) << Font::DEFAULT_PATH << " is drawn with";
+  EXPECT_TRUE(files.count(TW_SOURCE_FONT_FILE))
+      << "the game's font is cut from " << TW_SOURCE_FONT_FILE;
 }
 
 }  // namespace
