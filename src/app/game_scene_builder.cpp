@@ -8,6 +8,7 @@
 #include "common/services/audio/bgm_focus_pauser.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/localization/localize_manager.h"
 #include "common/services/scene_search.h"
 #include "common/services/singleton_manager_object.h"
 #include "engine/core/log.h"
@@ -75,6 +76,8 @@ void EnsureSingletonManagerObject() {
   if (FindInLoadedScenes<SingletonManagerObject>()) return;
   SceneObject& o = SceneObject::Create("SingletonManagerObject");
   o.AddComponent<SingletonManagerObject>();
+  // First on the object: the language is applied before any other start of the first scene.
+  o.AddComponent<LocalizeManager>();
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
   o.AddComponent<BGMFocusPauser>();
