@@ -27,6 +27,7 @@
 #include "game/flow/game_loader.h"
 #include "game/flow/game_quiter.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/pad_action_listener.h"
 #include "game/flow/prev_next_stage_listener.h"
 #include "game/flow/retry_listener.h"
 #include "game/turn/answer_listener.h"
@@ -81,6 +82,7 @@ void EnsureSingletonManagerObject() {
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
   o.AddComponent<BGMFocusPauser>();
+  o.AddComponent<PadActionListener>();
   o.AddComponent<SEManager>(content ? content->clips.se : SEClipDatabase{});
   o.AddComponent<JsonSaveManager>();
 }

@@ -102,6 +102,37 @@ bool OnSomeDisplay(glm::ivec2 position, int width) {
   return false;
 }
 
+std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DPadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
 bool IsAltEnter(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
@@ -118,6 +149,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+  ClosePads();
   CloseWindow();
   if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -148,6 +180,14 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
       return false;
     }
     videoReady = true;
+  }
+  if (!padsReady) {
+    // Without controller support the game still plays with keys and pointers.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      padsReady = true;
+    } else {
+      Log::Warning(std::string("no game controller support: ") + SDL_GetError());
+    }
   }
   int width = std::max(1, options.width);
   int height = std::max(1, options.height);
@@ -272,6 +312,73 @@ bool SdlPlatform::HandleFullscreenKey(const SDL_Event& e) {
   return true;
 }
 
+void SdlPlatform::ClosePads() {
+  for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+  pads.clear();
+  if (padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsReady = false;
+}
+
+void SdlPlatform::OnPadEvent(const SDL_Event& e, Input& input) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is a device index here, an instance id in every other controller event.
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) {
+        Log::Warning(std::string("cannot open a game controller: ") + SDL_GetError());
+        break;
+      }
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads.count(id)) {
+        SDL_GameControllerClose(pad);  // already open: SDL counts the second open
+        break;
+      }
+      pads[id] = pad;
+      const char* name = SDL_GameControllerName(pad);
+      Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads.find(e.cdevice.which);
+      if (it == pads.end()) break;
+      SDL_GameControllerClose(it->second);
+      pads.erase(it);
+      Log::Info("game controller disconnected");
+      if (pads.empty()) {
+        input.ReleasePads();
+        stick = glm::vec2(0.0f);
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const std::optional<PadButton> button = PadButtonFromSdl(e.cbutton.button);
+      if (!button) break;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.PressPad(*button);
+      } else {
+        input.ReleasePad(*button);
+      }
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's axes point down for positive y; the game's stick points up.
+      const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick.x = value;
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stick.y = -value;
+      } else {
+        break;
+      }
+      input.SetPadStick(stick);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void SdlPlatform::OnWindowEvent(const SDL_Event& e, Input& input) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -323,6 +430,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT:
       OnWindowEvent(e, input);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      OnPadEvent(e, input);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -7,6 +7,7 @@
 #include "engine/platform/platform.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace tw {
@@ -51,6 +52,9 @@ class SdlPlatform : public Platform {
   // F11 or Alt+Enter: true when the key toggled fullscreen (and goes no further).
   bool HandleFullscreenKey(const SDL_Event& event);
   void OnWindowEvent(const SDL_Event& event, Input& input);
+  // Game controllers come and go at any time (SDL reports those present at start as added).
+  void OnPadEvent(const SDL_Event& event, Input& input);
+  void ClosePads();
   // Keeps the windowed size and position up to date while not fullscreen or maximised.
   void RememberWindowedPlacement();
 
@@ -67,6 +71,10 @@ class SdlPlatform : public Platform {
   double counterPeriod = 0;
   // Touch fingers get small pointer ids after the mouse's 0, reused once lifted.
   std::map<int64_t, int> fingers;
+  bool padsReady = false;
+  // Open game controllers by joystick instance id.
+  std::map<int32_t, _SDL_GameController*> pads;
+  glm::vec2 stick{0.0f};
 };
 
 }  // namespace tw
