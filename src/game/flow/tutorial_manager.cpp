@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/tutorial_controller.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
