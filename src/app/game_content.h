@@ -17,8 +17,13 @@ struct GameContent {
   std::shared_ptr<const StageColorDataHolder> colors;
   ClipTables clips;
 
+  // The folder of the shipped data: the installed copy beside the program
+  // (BIN/../share/tumbleweld), else the source tree's content folder of this build.
+  static std::filesystem::path Directory();
   // The shipped catalogue file.
   static std::filesystem::path DefaultStagesFile();
+  // The font that ships with the data folder, else the one this build made.
+  static std::filesystem::path FontFile();
   // Reads the catalogue (refused as a whole, with the loader's message in `error`) and the
   // sound tables (a broken table is reported and the game runs without those sounds).
   static std::optional<GameContent> Load(const std::filesystem::path& stagesFile,

@@ -21,7 +21,8 @@ void PlatformBackend::Install(PlatformBackend* backend) {
 }
 
 std::unique_ptr<Platform> CreateWindowPlatform() {
-  if (PlatformBackend* backend = PlatformBackend::Installed()) return backend->CreateWindowPlatform();
+  if (PlatformBackend* backend = PlatformBackend::Installed())
+    return backend->CreateWindowPlatform();
   Log::Error("no window: this program has no platform back end");
   return nullptr;
 }

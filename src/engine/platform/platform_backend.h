@@ -26,6 +26,8 @@ class PlatformBackend {
   // The per-user folder for preferences and the save file; nullopt (and a logged reason)
   // when the system has none.
   virtual std::optional<std::filesystem::path> UserDataFolder() = 0;
+  // The folder the running program was started from; empty when the system cannot tell.
+  virtual std::filesystem::path ExecutableDirectory() = 0;
   // The first of the user's preferred languages as the system names it ("ja", "en");
   // nullopt when it cannot tell.
   virtual std::optional<std::string> PreferredLanguage() = 0;

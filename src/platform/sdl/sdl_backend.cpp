@@ -17,13 +17,23 @@ class Backend : public PlatformBackend {
   }
 
   std::optional<std::filesystem::path> UserDataFolder() override {
-    char* pref = SDL_GetPrefPath("Quorvin", "Tumbleweld");
+    // Named after the game alone (~/.local/share/tumbleweld on Linux).
+    char* pref = SDL_GetPrefPath("", "tumbleweld");
     if (!pref) {
       Log::Warning(std::string("no per-user folder, using the working folder: ") + SDL_GetError());
       return std::nullopt;
     }
-    std::filesystem::path dir = pref;
+    std::filesystem::path dir = std::filesystem::path(pref).parent_path();
     SDL_free(pref);
+    return dir;
+  }
+
+  std::filesystem::path ExecutableDirectory() override {
+    // SDL_GetBasePath needs no initialised subsystem.
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path dir(base);
+    SDL_free(base);
     return dir;
   }
 

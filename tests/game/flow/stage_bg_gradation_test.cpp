@@ -8,9 +8,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "game/state/game_state_handler.h"
 #include "game/stage_data/stage_color_data.h"
 #include "game/stage_data/stage_data.h"
+#include "game/state/game_state_handler.h"
 #include "support/engine_fixture.h"
 
 namespace tw {
