@@ -23,6 +23,7 @@ set(TW_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/tumbleweld-gothic.ttf)
 # Every shipped text: the content's texts and the texts written in the code.
 file(GLOB_RECURSE TW_FONT_TEXTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/content/texts/*.json
+  ${CMAKE_SOURCE_DIR}/content/credits/*.json
   ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 add_custom_command(
   OUTPUT ${TW_FONT_FILE}

@@ -13,6 +13,7 @@ install(TARGETS tumbleweld RUNTIME DESTINATION ${TW_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/content/stages/stages.json DESTINATION ${TW_DATA_DEST}/stages)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/texts/ DESTINATION ${TW_DATA_DEST}/texts
         FILES_MATCHING PATTERN "*.json")
+install(FILES ${CMAKE_SOURCE_DIR}/content/credits/credits.json DESTINATION ${TW_DATA_DEST}/credits)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/sounds/ DESTINATION ${TW_DATA_DEST}/sounds
         FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 install(FILES ${TW_FONT_FILE} DESTINATION ${TW_DATA_DEST}/fonts)

@@ -49,6 +49,7 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& stages
   const std::filesystem::path clips = Directory() / "sounds" / ClipTables::FILE_NAME;
   if (std::optional<ClipTables> tables = ClipTables::Load(clips))
     content.clips = std::move(*tables);
+  content.texts.LoadFile(Directory() / LocalizedTextTable::FILE_NAME);
   return content;
 }
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_content.h"
+#include "common/kit/screens/credit_data.h"
+#include "common/kit/screens/credit_view_element.h"
 #include "common/services/localization/localized_text_table.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
@@ -21,7 +23,7 @@ struct ShippedText {
 };
 
 // Every text the game can put on screen: the content's texts in both languages, the
-// tutorial cards' words and the stage labels of the shipped catalogue.
+// tutorial cards' words, the credits and the stage labels of the shipped catalogue.
 std::vector<ShippedText> ShippedTexts() {
   std::vector<ShippedText> texts;
   const auto file = GameContent::Directory() / LocalizedTextTable::FILE_NAME;
@@ -42,6 +44,14 @@ std::vector<ShippedText> ShippedTexts() {
     }
   }
   std::string error;
+  const auto credits =
+      CreditDataFile::Load(GameContent::Directory() / CreditDataFile::FILE_NAME, error);
+  EXPECT_TRUE(credits) << error;
+  for (const CreditData& credit : credits.value_or(std::vector<CreditData>{})) {
+    texts.push_back(
+        {"credits: " + credit.title,
+         CreditViewElement::CreditText(credit, CreditViewElement::DEFAULT_TITLE_FONT_SIZE)});
+  }
   const auto content = GameContent::Load(GameContent::DefaultStagesFile(), error);
   EXPECT_TRUE(content) << error;
   if (content) {

@@ -14,8 +14,8 @@
 
 #include "app/game_content.h"
 #include "app/program.h"
-#include "common/kit/prefs_list_manager.h"
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_list_manager.h"
+#include "common/services/prefs_manager.h"
 #include "common/services/scene_search.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -229,6 +229,10 @@ class GameTest : public EngineTest {
     if (auto clips = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
                                       ClipTables::FILE_NAME)) {
       content->clips = std::move(*clips);
+    }
+    if (!content->texts.Count()) {
+      content->texts.LoadFile(std::filesystem::path(TW_CONTENT_DIR) /
+                              LocalizedTextTable::FILE_NAME);
     }
     GameContent::SetCurrent(content);
     RegisterScenes();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/kit/prefs_list_manager.h"
+#include "common/services/prefs_list_manager.h"
 
 namespace tw {
 

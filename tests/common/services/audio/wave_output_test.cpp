@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/kit/prefs_manager.h"
 #include "common/services/audio/audio_test_clips.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"

@@ -1,4 +1,4 @@
-#include "common/kit/prefs_list_manager.h"
+#include "common/services/prefs_list_manager.h"
 
 #include <gmock/gmock.h>
 

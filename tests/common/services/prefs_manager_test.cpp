@@ -1,4 +1,4 @@
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 
 #include <string>
 

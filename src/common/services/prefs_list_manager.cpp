@@ -1,9 +1,9 @@
-#include "common/kit/prefs_list_manager.h"
+#include "common/services/prefs_list_manager.h"
 
 #include <map>
 #include <optional>
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/platform/preference_store.h"
 
 namespace tw {
