@@ -1,6 +1,6 @@
 #include "app/window_preferences.h"
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/platform/preference_store.h"
 
 namespace tw::WindowPreferences {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "common/services_fixture.h"
 #include "engine/input/input.h"
-#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/gl_support.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace tw {
 namespace {

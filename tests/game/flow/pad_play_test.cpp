@@ -7,17 +7,17 @@
 
 #include "common/kit/pad_actions.h"
 #include "common/kit/page_scroll_handler.h"
-#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/gl_support.h"
 #include "engine/scene/euler.h"
 #include "game/flow/camera_mover.h"
+#include "game/input/input_controller.h"
+#include "game/input/input_router.h"
+#include "game/input/move_button_rotator.h"
+#include "game/input/undo_button.h"
 #include "game/model/direction.h"
 #include "game/model/player_model.h"
-#include "game/turn/input_controller.h"
-#include "game/turn/input_router.h"
-#include "game/turn/move_button_rotator.h"
-#include "game/turn/undo_button.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/undo_manager.h"
+#include "platform/sdl/sdl_platform.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -36,8 +36,8 @@ class PadPlayTest : public test::GameTest {
     ASSERT_NE(sdl, nullptr);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     engine().SetEventPump([this](Input& input) { sdl->PollEvents(input); });
-    ASSERT_TRUE(BootGame({{{1, 2, 0}, {"##########\n##########", "....P.....\n.........F"}}},
-                         {1, 2, 0}));
+    ASSERT_TRUE(
+        BootGame({{{1, 2, 0}, {"##########\n##########", "....P.....\n.........F"}}}, {1, 2, 0}));
     ASSERT_GE(FramesUntilState(State::Play, 200), 0);
     Frames(2);
   }
@@ -55,8 +55,8 @@ class PadPlayTest : public test::GameTest {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   static void Stick(float x, float y) {
-    for (auto [axis, value] : {std::pair{SDL_CONTROLLER_AXIS_LEFTX, x},
-                               std::pair{SDL_CONTROLLER_AXIS_LEFTY, y}}) {
+    for (auto [axis, value] :
+         {std::pair{SDL_CONTROLLER_AXIS_LEFTX, x}, std::pair{SDL_CONTROLLER_AXIS_LEFTY, y}}) {
       SDL_Event e{};
       e.type = SDL_CONTROLLERAXISMOTION;
       e.caxis.axis = static_cast<Uint8>(axis);
@@ -71,7 +71,9 @@ class PadPlayTest : public test::GameTest {
     Button(button, false);
     Frames(1);
   }
-  void UntilTurnEnds() { ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0); }
+  void UntilTurnEnds() {
+    ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
+  }
   GridPos PlayerPos() { return ModelProvider::PlayerModel()->OriginalPlayerPos(); }
   void Turn(float angle) {
     FindInLoadedScenes<CameraMover>()->GetTransform().SetRotation(EulerToQuat({0.0f, angle, 0.0f}));
