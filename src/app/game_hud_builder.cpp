@@ -109,6 +109,8 @@ void WireRetry(Button& retry) {
 GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   GameHud hud;
   hud.eventSystem = &SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  // The arrow keys are the player's moves here; Tab still reaches the buttons.
+  hud.eventSystem->Focus().arrowKeysNavigate = false;
   // The view turns from the first pixel a finger moves, so it stays under the finger: a
   // drag across half the screen turns it by exactly half of the full-width turn. Nothing
   // else on this screen takes drags, so no tap is lost to the smaller threshold.
