@@ -178,7 +178,8 @@ void TextInput::Edit(const Input& input) {
   }
   if (input.GetKeyDown(Key::Return)) {
     submitted.OnNext(value);
-    if (EventSystem* events = EventSystem::Current(); events && events->Focus().Focused() == &Object()) {
+    if (EventSystem* events = EventSystem::Current();
+        events && events->Focus().Focused() == &Object()) {
       events->Focus().Clear();
     } else {
       OnBlur();
@@ -211,7 +212,8 @@ void TextInput::Refresh() {
   if (!t || !field) return;
   const std::u32string composing = DecodeUtf8(composition.text);
   std::u32string shown = chars;
-  shown.insert(static_cast<size_t>(std::min<int>(caret, static_cast<int>(shown.size()))), composing);
+  shown.insert(static_cast<size_t>(std::min<int>(caret, static_cast<int>(shown.size()))),
+               composing);
   t->SetText(EncodeUtf8(shown));
   if (Text* p = placeholder.Get()) p->Object().SetActive(shown.empty());
 
@@ -223,7 +225,8 @@ void TextInput::Refresh() {
   rect.pivot = {0.0f, 0.5f};
   const float width = t->Layout().size.x + caretWidth;
   rect.sizeDelta = {std::max(inner, width), 0.0f};
-  const int caretIndex = caret + std::clamp(composition.cursor, 0, static_cast<int>(composing.size()));
+  const int caretIndex =
+      caret + std::clamp(composition.cursor, 0, static_cast<int>(composing.size()));
   const UiRect local = rect.Rect();
   const float caretX = CaretX(caretIndex) - local.min.x;
   if (caretX - scrollX > inner - caretWidth) scrollX = caretX - inner + caretWidth;

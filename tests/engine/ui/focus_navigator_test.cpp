@@ -32,11 +32,15 @@ class FocusNavigatorTest : public test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    for (const auto& [name, at] : {std::pair{"a", glm::vec2(-200, 200)}, {"b", {200, 200}},
-                                   {"off", {0, 0}}, {"c", {-200, -200}}, {"d", {200, -200}},
+    for (const auto& [name, at] : {std::pair{"a", glm::vec2(-200, 200)},
+                                   {"b", {200, 200}},
+                                   {"off", {0, 0}},
+                                   {"c", {-200, -200}},
+                                   {"d", {200, -200}},
                                    {"hidden", {0, -500}}}) {
       Button& b = Image(name, at, {150, 100}).Object().AddComponent<Button>();
-      subs.push_back(b.OnClickEvent().Subscribe([this, n = std::string(name)] { clicks.push_back(n); }));
+      subs.push_back(
+          b.OnClickEvent().Subscribe([this, n = std::string(name)] { clicks.push_back(n); }));
     }
     Find("off").Object().GetComponent<Button>()->SetInteractable(false);
     Find("hidden").Object().SetActive(false);
