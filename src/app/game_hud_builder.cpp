@@ -6,6 +6,7 @@
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
+#include "app/ui_parts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
@@ -44,12 +45,7 @@ constexpr float RETRY_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
 constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 
-RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = size;
-  return rect;
-}
+using ui_parts::MakeRect;
 
 // A button showing a sprite. The pictures show their own pressed state, so the press tint
 // is left out; a disabled button is drawn faded.

@@ -63,9 +63,14 @@ void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
   for (Transform* child : o.GetTransform().Children()) Collect(child->Object(), out);
 }
 
-glm::vec2 Centre(SceneObject& o) {
+// Pixels two neighbours may overlap and still count as side by side.
+constexpr float EDGE_SLACK = 2.0f;
+// Puts everything outside the beam behind everything in it.
+constexpr float OUT_OF_BEAM = 1e6f;
+
+UiRect ScreenRectOf(SceneObject& o) {
   RectTransform* r = o.GetComponent<RectTransform>();
-  return r ? r->ScreenRect().Center() : glm::vec2(0.0f);
+  return r ? r->ScreenRect() : UiRect{};
 }
 
 // Window pixels run down.
@@ -153,18 +158,24 @@ void FocusNavigator::Move(MoveDirection direction) {
     ringVisible = true;
     return;
   }
-  const glm::vec2 origin = Centre(*from);
+  // What lies wholly past the focused element's edge in that direction; what overlaps its
+  // span across the direction (its beam) comes first, then the nearest edge, then the
+  // nearest centre across.
+  const UiRect a = ScreenRectOf(*from);
   const glm::vec2 heading = Heading(direction);
+  const int along = heading.x != 0.0f ? 0 : 1;
+  const int across = 1 - along;
+  const float sign = heading[along];
   SceneObject* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (SceneObject* o : list) {
     if (o == from) continue;
-    const glm::vec2 d = Centre(*o) - origin;
-    const float along = glm::dot(d, heading);
-    if (along <= 0.5f) continue;
-    // Straight ahead beats nearer but off to the side.
-    const float aside = std::abs(d.x * heading.y - d.y * heading.x);
-    const float score = along + 2.0f * aside;
+    const UiRect b = ScreenRectOf(*o);
+    const float gap = sign > 0 ? b.min[along] - a.Max()[along] : a.min[along] - b.Max()[along];
+    if (gap < -EDGE_SLACK) continue;
+    const bool inBeam = b.min[across] < a.Max()[across] && b.Max()[across] > a.min[across];
+    const float aside = std::abs(b.Center()[across] - a.Center()[across]);
+    const float score = (inBeam ? 0.0f : OUT_OF_BEAM) + std::max(gap, 0.0f) + aside * 0.5f;
     if (score < bestScore) {
       bestScore = score;
       best = o;
