@@ -38,6 +38,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"--screenshot", "FILE", "save the window as PNG on exit"},
     {"--scene", "NAME",
      "with --dev, open Kit (the widget gallery), Title, Select (groups, recommended) or Game"},
+    {"--version", nullptr, "print the version and stop"},
     {"--help", nullptr, "show this help"},
 };
 
@@ -279,15 +280,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.scene = value;
     } else if (name == "--help") {
       cl.help = true;
+    } else if (name == "--version") {
+      cl.version = true;
     }
   }
-  if (!cl.help && cl.scene && !cl.dev) {
+  if (!cl.help && !cl.version && cl.scene && !cl.dev) {
     return fail("--scene opens a scene only in development mode: add --dev");
   }
-  if (!cl.help && cl.scene && cl.stage && *cl.scene != "Game") {
+  if (!cl.help && !cl.version && cl.scene && cl.stage && *cl.scene != "Game") {
     return fail(fmt::format("--stage starts the game; it cannot go with --scene {}", *cl.scene));
   }
-  if (!cl.help && cl.headless && cl.screenshot) {
+  if (!cl.help && !cl.version && cl.headless && cl.screenshot) {
     return fail("--screenshot needs a window; it cannot be used with --headless");
   }
   return CommandLineResult{cl, ""};

@@ -44,6 +44,7 @@ struct CommandLine {
   // Development mode: the scene to open, "Kit", "Title", "Select" or "Game".
   std::optional<std::string> scene;
   bool help = false;
+  bool version = false;
 };
 
 struct CommandLineResult {

@@ -7,6 +7,7 @@
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
 #include "app/ui_parts.h"
+#include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
@@ -143,7 +144,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.wrap = false;
   text.SetColor(INK);
   text.raycastTarget = false;
-  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>();
+  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
 
   hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
                                 UiArt::ButtonSprite(UiArt::Face::Retry, false));
