@@ -6,6 +6,8 @@
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
+#include "app/ui_parts.h"
+#include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
@@ -18,18 +20,18 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_over_sound_controller.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/stage_no_view.h"
 #include "game/flow/tutorial_art.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/flow/ui_fade_controller.h"
-#include "game/turn/camera_rotator.h"
-#include "game/turn/mobile_input_listener.h"
-#include "game/turn/move_button.h"
-#include "game/turn/move_button_rotator.h"
-#include "game/turn/pc_input_listener.h"
-#include "game/turn/undo_button.h"
+#include "game/input/camera_rotator.h"
+#include "game/input/mobile_input_listener.h"
+#include "game/input/move_button.h"
+#include "game/input/move_button_rotator.h"
+#include "game/input/pc_input_listener.h"
+#include "game/input/undo_button.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
@@ -44,12 +46,7 @@ constexpr float RETRY_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
 constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 
-RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = size;
-  return rect;
-}
+using ui_parts::MakeRect;
 
 // A button showing a sprite. The pictures show their own pressed state, so the press tint
 // is left out; a disabled button is drawn faded.
@@ -109,6 +106,8 @@ void WireRetry(Button& retry) {
 GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   GameHud hud;
   hud.eventSystem = &SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  // The arrow keys are the player's moves here; Tab still reaches the buttons.
+  hud.eventSystem->Focus().arrowKeysNavigate = false;
   // The view turns from the first pixel a finger moves, so it stays under the finger: a
   // drag across half the screen turns it by exactly half of the full-width turn. Nothing
   // else on this screen takes drags, so no tap is lost to the smaller threshold.
@@ -145,7 +144,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.wrap = false;
   text.SetColor(INK);
   text.raycastTarget = false;
-  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>();
+  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
 
   hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
                                 UiArt::ButtonSprite(UiArt::Face::Retry, false));

@@ -88,8 +88,11 @@ TEST_F(CommandLineTest, GoodValues) {
   EXPECT_EQ(Parse({"--moves", "-x"}).moves, (std::vector<MoveToken>{{MoveToken::Kind::XMinus, 0}}));
   EXPECT_TRUE(Parse({"--headless", "--max-seconds", "1"}).headless);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
   // A later value wins.
   EXPECT_EQ(Parse({"--lang", "ja", "--lang", "en"}).language, "en");
+  EXPECT_EQ(Parse({"--dev", "--scene", "Kit"}).scene, "Kit");
+  EXPECT_EQ(Parse({"--scene=Game", "--stage", "2-1", "--dev"}).scene, "Game");
 }
 
 TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
@@ -139,6 +142,10 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--dev=yes"}, "--dev"},
       {{"--headless", "--screenshot", (dir / "x.png").string()}, "--headless"},
       {{"--lang", "ja\nen"}, "\\x0a"},
+      {{"--scene", "Kit"}, "--dev"},
+      {{"--dev", "--scene", "kit"}, "kit"},
+      {{"--dev", "--scene"}, "--scene"},
+      {{"--dev", "--scene", "Select", "--stage", "1-1"}, "--stage"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -155,7 +162,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* name :
        {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--trace",
-        "--exit-on", "--max-seconds", "--screenshot", "--help"}) {
+        "--exit-on", "--max-seconds", "--screenshot", "--scene", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

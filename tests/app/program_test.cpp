@@ -35,12 +35,43 @@ TEST(ProgramTest, HelpPrintsUsageAndSucceeds) {
   EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
+TEST(ProgramTest, VersionPrintsOneLineAndSucceeds) {
+  test::ProgramResult r = RunTumbleweld({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("tumbleweld ") + TW_VERSION + "\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
 TEST(ProgramTest, HeadlessRunNeedsNoVideoAndStopsAfterGameTime) {
   // A video driver that does not exist: a headless run must never ask for one.
   test::ProgramResult r =
       RunTumbleweld({"--headless", "--max-seconds", "3"}, {{"SDL_VIDEODRIVER", "no-such-driver"}});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+}
+
+TEST(ProgramTest, DevelopmentModeOpensASceneByName) {
+  const fs::path data = fs::path(TW_TEST_BINARY_DIR) / "scene-option";
+  fs::create_directories(data);
+  struct Row {
+    const char* scene;
+    const char* shows;  // what its first log line says
+  };
+  for (const Row row : {Row{.scene = "Kit", .shows = "Kit: the widget gallery"},
+                        Row{.scene = "Title", .shows = "\"Title\""},
+                        Row{.scene = "Select", .shows = "Select: group view, target 1-1"},
+                        Row{.scene = "Game", .shows = "Game: 1-1"}}) {
+    SCOPED_TRACE(row.scene);
+    test::ProgramResult r = RunTumbleweld({"--dev", "--scene", row.scene, "--headless", "--trace",
+                                           "--max-seconds", "0.2", "--data-dir", data.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(
+        r.out.find(std::string("\"event\":\"scene\",\"frame\":1,\"gameTime\":0.0167,\"name\":\"") +
+                   row.scene + "\""),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(row.shows), std::string::npos) << r.out;
+  }
 }
 
 TEST(ProgramTest, WindowThatCannotOpenIsReportedAsFailure) {
