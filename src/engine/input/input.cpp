@@ -20,6 +20,10 @@ void Input::ReleaseKey(Key key) {
   held[Index(key)] = false;
 }
 
+void Input::RepeatKey(Key key) {
+  if (held[Index(key)]) repeated[Index(key)] = true;
+}
+
 void Input::InjectKeyTap(Key key) {
   injected.push_back({key, true, true});
 }
@@ -84,6 +88,8 @@ void Input::BeginFrame() {
   up.fill(false);
   padDown.fill(false);
   stickReach = stick;
+  repeated.fill(false);
+  typed.clear();
   // Lifted touches leave after the frame that reported them.
   std::erase_if(pointers, [](const PointerState& p) { return !p.down && p.wentUp; });
   for (auto& p : pointers) {
@@ -96,7 +102,9 @@ void Input::ApplyInjected() {
   auto events = std::move(injected);
   injected.clear();
   for (const KeyEvent& e : events) {
-    if (e.tap) {
+    if (e.repeat) {
+      RepeatKey(e.key);
+    } else if (e.tap) {
       PressKey(e.key);
       held[Index(e.key)] = false;
       up[Index(e.key)] = true;
@@ -104,6 +112,15 @@ void Input::ApplyInjected() {
       PressKey(e.key);
     } else {
       ReleaseKey(e.key);
+    }
+  }
+  auto textEvents = std::move(injectedText);
+  injectedText.clear();
+  for (TextEvent& e : textEvents) {
+    if (e.composition) {
+      SetComposition(std::move(*e.composition));
+    } else {
+      AddText(e.text);
     }
   }
   auto pointerEvents = std::move(injectedPointers);
@@ -116,6 +133,8 @@ void Input::ApplyInjected() {
 }
 
 void Input::ReleaseAll() {
+  // Whatever the input method was composing is gone with the focus.
+  composition = {};
   for (size_t i = 0; i < KEY_COUNT; ++i) {
     if (held[i]) up[i] = true;
     held[i] = false;
