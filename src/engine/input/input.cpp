@@ -99,6 +99,15 @@ void Input::BeginFrame() {
 }
 
 void Input::ApplyInjected() {
+  auto pads = std::move(injectedPads);
+  injectedPads.clear();
+  for (const PadEvent& e : pads) {
+    if (e.pressed) {
+      PressPad(e.button);
+    } else {
+      ReleasePad(e.button);
+    }
+  }
   auto events = std::move(injected);
   injected.clear();
   for (const KeyEvent& e : events) {

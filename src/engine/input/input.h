@@ -115,6 +115,8 @@ class Input {
   void PressPad(PadButton button);
   void ReleasePad(PadButton button);
   void SetPadStick(glm::vec2 value);
+  // Applies at the next frame's poll, like a real event.
+  void InjectPad(PadButton button, bool pressed) { injectedPads.push_back({button, pressed}); }
   // Every pad button let go and the stick centred (the last pad was unplugged).
   void ReleasePads();
 
@@ -164,6 +166,11 @@ class Input {
   std::string typed;
   TextComposition composition;
   std::vector<PointerEvent> injectedPointers;
+  struct PadEvent {
+    PadButton button;
+    bool pressed;
+  };
+  std::vector<PadEvent> injectedPads;
   std::vector<PointerState> pointers;
 };
 

@@ -234,12 +234,20 @@ void FocusNavigator::Update(const Input& input) {
     return;
   }
   if (arrowKeysNavigate) {
-    if (input.GetKeyDownOrRepeat(Key::Left) && !Page(-1)) Move(MoveDirection::Left);
-    if (input.GetKeyDownOrRepeat(Key::Right) && !Page(1)) Move(MoveDirection::Right);
-    if (input.GetKeyDownOrRepeat(Key::Up)) Move(MoveDirection::Up);
-    if (input.GetKeyDownOrRepeat(Key::Down)) Move(MoveDirection::Down);
+    // A game controller's d-pad goes as the arrow keys.
+    auto pressed = [&input](Key key, PadButton pad) {
+      return input.GetKeyDownOrRepeat(key) || input.GetPadDown(pad);
+    };
+    if (pressed(Key::Left, PadButton::DPadLeft) && !Page(-1)) Move(MoveDirection::Left);
+    if (pressed(Key::Right, PadButton::DPadRight) && !Page(1)) Move(MoveDirection::Right);
+    if (pressed(Key::Up, PadButton::DPadUp)) Move(MoveDirection::Up);
+    if (pressed(Key::Down, PadButton::DPadDown)) Move(MoveDirection::Down);
   }
-  if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) Submit();
+  // A on a game controller confirms as Enter does.
+  if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) ||
+      input.GetPadDown(PadButton::A)) {
+    Submit();
+  }
 }
 
 }  // namespace tw

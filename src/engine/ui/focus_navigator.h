@@ -16,6 +16,7 @@ class SceneObject;
 // step through what can be focused in drawing order (lowest canvas first, parents before
 // children); the arrow keys move to the nearest one in their direction, but Left and Right
 // turn the pages of a live paged view first; Enter or Space press what has the focus. A
+// game controller's d-pad goes as the arrows and its A as Enter. A
 // focused text field takes every key but Escape (which ends its editing) and Tab.
 //
 // The focus ring shows after keyboard use only: a press of the pointer moves the focus

@@ -98,6 +98,24 @@ TEST_F(FocusNavigatorTest, EnterAndSpacePressTheFocusedButtonOnce) {
   EXPECT_EQ(Focused(), "-");
 }
 
+TEST_F(FocusNavigatorTest, AGameControllersDPadMovesTheFocusAndAPressesIt) {
+  auto pad = [this](std::initializer_list<PadButton> buttons) {
+    std::string path;
+    for (PadButton b : buttons) {
+      engine().GetInput().InjectPad(b, true);
+      engine().GetInput().InjectPad(b, false);  // within one frame: still one press
+      Frames(1);
+      path += Focused();
+    }
+    return path;
+  };
+  EXPECT_EQ(pad({PadButton::DPadDown, PadButton::DPadRight, PadButton::DPadDown,
+                 PadButton::DPadLeft, PadButton::DPadUp}),
+            "abdca");
+  pad({PadButton::A});
+  EXPECT_EQ(clicks, std::vector<std::string>{"a"});
+}
+
 TEST_F(FocusNavigatorTest, WhatADialogCoversCannotBeFocused) {
   SceneObject& top = SceneObject::Create("dialog canvas");
   top.AddComponent<Canvas>().sortingOrder = 5;
