@@ -14,6 +14,7 @@
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -121,8 +122,12 @@ int RunProgram(const std::vector<std::string>& args) {
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
   if (trace) trace->Close();
-  // Closed before the objects that use it go, so the device is released cleanly.
+  // The tear-down runs here, in this order, while every hub the scene objects reach is
+  // still alive: the audio device first (released cleanly before its users go), then the
+  // engine with every object, routine and tween, then the values not yet written.
   AudioDevice::I().Close();
+  Engine::Shutdown();
+  PreferenceStore::SaveCurrent();
   GameContent::SetCurrent(nullptr);
   return exitCode;
 }

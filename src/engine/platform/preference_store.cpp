@@ -146,6 +146,10 @@ void PreferenceStore::Discard() {
   Current().reset();
 }
 
+void PreferenceStore::SaveCurrent() {
+  if (Current()) Current()->Save();
+}
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file(std::move(file)) {
   Load();
 }

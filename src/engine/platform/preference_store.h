@@ -25,6 +25,8 @@ class PreferenceStore {
   // Forgets the process store without saving it; the next I() loads the file again
   // (a restart in tests, or a changed data folder).
   static void Discard();
+  // Saves the process store if one was loaded (at program exit).
+  static void SaveCurrent();
 
   explicit PreferenceStore(std::filesystem::path file);
   PreferenceStore(const PreferenceStore&) = delete;
