@@ -65,7 +65,7 @@ TEST_F(ExitAtAnyMomentTest, TerminationSignalMidTurnExitsCleanly) {
   ASSERT_EQ(::pipe(out), 0);
   const std::string errPath = (dataDir / "stderr.txt").string();
   std::vector<std::string> args{TW_PROGRAM_PATH, "--data-dir", dataDir.string(), "--stage",
-                                "1-1",           "--moves",    "+x +x +z +z +x",  "--trace",
+                                "1-1",           "--moves",    "+x +x +z +z +x", "--trace",
                                 "--max-seconds", "20"};
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
