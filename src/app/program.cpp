@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -41,6 +42,13 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   }
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+bool StageExists(const IdSet& id) {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  if (!content || !content->stages) return false;
+  const std::vector<IdSet> all = content->stages->GetAllIdSets();
+  return std::find(all.begin(), all.end(), id) != all.end();
 }
 
 bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
@@ -106,6 +114,12 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
+  // The game goes to stage select on its own, silently as it does for a stepping key; the
+  // person who typed the command is told here, outside the game's log and trace.
+  if (options.stage && !StageExists(*stage)) {
+    std::fprintf(stderr, "tumbleweld: --stage %s: the catalogue has no such stage\n",
+                 stage->ToString().c_str());
+  }
   if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
