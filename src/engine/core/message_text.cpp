@@ -41,9 +41,8 @@ std::string Printable(std::string_view text, size_t maxBytes) {
   while (i < text.size()) {
     const size_t length = Utf8SequenceLength(text.substr(i));
     const auto u = static_cast<unsigned char>(text[i]);
-    std::string piece = length == 0 || u < 0x20 || u == 0x7f
-                            ? fmt::format("\\x{:02x}", u)
-                            : std::string(text.substr(i, length));
+    std::string piece = length == 0 || u < 0x20 || u == 0x7f ? fmt::format("\\x{:02x}", u)
+                                                             : std::string(text.substr(i, length));
     if (out.size() + piece.size() > maxBytes) return out + "...";
     out += piece;
     i += length == 0 ? 1 : length;

@@ -28,10 +28,16 @@ TEST(StagePlayabilityTest, NamesEveryFaultThatKeepsAStageFromItsClear) {
   const Case cases[] = {
       {.name = "playable", .breakIt = [](StageData&) {}, .reasons = {}},
       {.name = "spawn inside a block",
-       .breakIt = [](StageData& s) { s.SpawnPos = {1, 0, 0}; },
+       .breakIt =
+           [](StageData& s) {
+             s.SpawnPos = {1, 0, 0};
+           },
        .reasons = {"SpawnPos (1, 0, 0) holds a NormalBlock"}},
       {.name = "spawn outside the volume",
-       .breakIt = [](StageData& s) { s.SpawnPos = {0, 2, 0}; },
+       .breakIt =
+           [](StageData& s) {
+             s.SpawnPos = {0, 2, 0};
+           },
        .reasons = {"SpawnPos (0, 2, 0) lies outside Size (3, 2, 1)"}},
       {.name = "no fusion block",
        .breakIt = [](StageData& s) { s.BlockList[4] = BlockType::Empty; },
