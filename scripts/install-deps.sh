@@ -9,6 +9,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 mesa-utils xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
