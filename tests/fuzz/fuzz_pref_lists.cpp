@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using tw::PrefsListManager;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto ints = PrefsListManager::ConvertToIntList(text);
-  if (!SameValues(PrefsListManager::ConvertToIntList(PrefsListManager::ConvertToString(ints)), ints))
+  if (!SameValues(PrefsListManager::ConvertToIntList(PrefsListManager::ConvertToString(ints)),
+                  ints))
     std::abort();
   const auto floats = PrefsListManager::ConvertToFloatList(text);
   if (!SameValues(PrefsListManager::ConvertToFloatList(PrefsListManager::ConvertToString(floats)),
                   floats))
     std::abort();
   const auto doubles = PrefsListManager::ConvertToDoubleList(text);
-  if (!SameValues(
-          PrefsListManager::ConvertToDoubleList(PrefsListManager::ConvertToString(doubles)),
-          doubles))
+  if (!SameValues(PrefsListManager::ConvertToDoubleList(PrefsListManager::ConvertToString(doubles)),
+                  doubles))
     std::abort();
   const auto bools = PrefsListManager::ConvertToBoolList(text);
   if (PrefsListManager::ConvertToBoolList(PrefsListManager::ConvertToString(bools)) != bools)

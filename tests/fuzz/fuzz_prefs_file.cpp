@@ -17,6 +17,7 @@ namespace {
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     tw::Log::SetEchoToStderr(false);
+    tw::detail::syncWrites = false;
     std::string templ = (std::filesystem::temp_directory_path() / "tw-fuzz-prefs-XXXXXX").string();
     if (!mkdtemp(templ.data())) std::abort();
     return std::filesystem::path(templ);

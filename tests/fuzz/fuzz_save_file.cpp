@@ -11,6 +11,7 @@
 #include "common/kit/json_save_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/scene_object.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 tw::JsonSaveManager& Manager() {
   static tw::JsonSaveManager* manager = [] {
     tw::Log::SetEchoToStderr(false);
+    tw::detail::syncWrites = false;
     std::string templ = (std::filesystem::temp_directory_path() / "tw-fuzz-save-XXXXXX").string();
     if (!mkdtemp(templ.data())) std::abort();
     tw::SetDataDirectory(templ);

@@ -112,7 +112,8 @@ std::string Disagreement() {
     }
   }
   for (const auto& [pos, block] : Take().blocks) {
-    if (player->GetPlayer(pos)) return fmt::format("the grid holds a block where the body is, at {}", PosText(pos));
+    if (player->GetPlayer(pos))
+      return fmt::format("the grid holds a block where the body is, at {}", PosText(pos));
     if (!block->Object().ActiveInHierarchy()) {
       return fmt::format("the grid holds a hidden block at {}", PosText(pos));
     }
@@ -160,13 +161,16 @@ class Soak {
       }
       if (!Settle()) return 1;
     }
-    std::printf("%lld inputs over %zu stages, seed %u: every check held (%lld full undos, %lld clears)\n",
-                done, stages.size(), options.seed, fullUndos, clears);
+    std::printf(
+        "%lld inputs over %zu stages, seed %u: every check held (%lld full undos, %lld clears)\n",
+        done, stages.size(), options.seed, fullUndos, clears);
     return 0;
   }
 
  private:
-  int Pick(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(random)); }
+  int Pick(size_t n) {
+    return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+  }
 
   static bool GameOnScreen() {
     return Engine::I().GetWorld().ActiveScene().Name() == GameScene::SceneName();
@@ -181,8 +185,8 @@ class Soak {
   }
 
   void Press(Key key, bool shift = false) {
-    const char* names[] = {"left", "right", "up", "down", "delete", "backspace", "undo", "retry",
-                           "a", "[", "]"};
+    const char* names[] = {"left", "right", "up", "down", "delete", "backspace",
+                           "undo", "retry", "a",  "[",    "]"};
     const auto index = static_cast<size_t>(key);
     recent.push_back(std::string(shift ? "shift " : "") + (index < 11 ? names[index] : "?"));
     if (recent.size() > 40) recent.erase(recent.begin());

@@ -22,6 +22,7 @@ namespace tw {
 
 namespace detail {
 void (*preferenceStoreBeforeRename)() = nullptr;
+bool syncWrites = true;
 }  // namespace detail
 
 namespace {
@@ -124,6 +125,7 @@ bool WriteAll(int fd, const std::string& data) {
 
 // A rename is only durable once the folder that holds the name is synced.
 void SyncDirectory(const std::filesystem::path& directory) {
+  if (!detail::syncWrites) return;
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -332,7 +334,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
   if (fd < 0) return fail("cannot write " + tmp.string() + ": " + ErrnoText());
   bool ok = WriteAll(fd, text);
   std::string failure = ok ? "" : ErrnoText();
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && detail::syncWrites && ::fsync(fd) != 0) {
     ok = false;
     failure = ErrnoText();
   }

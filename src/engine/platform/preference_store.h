@@ -115,6 +115,8 @@ namespace detail {
 // Called by WriteFileAtomically after the temporary file is complete and synced, before the rename;
 // tests stop the process there to show that the old file survives.
 extern void (*preferenceStoreBeforeRename)();
+// False skips the syncs to the disk (fuzzing writes thousands of files a second).
+extern bool syncWrites;
 }  // namespace detail
 
 }  // namespace tw
