@@ -6,6 +6,7 @@
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
+#include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
@@ -18,18 +19,18 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_over_sound_controller.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/stage_no_view.h"
 #include "game/flow/tutorial_art.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/flow/ui_fade_controller.h"
-#include "game/turn/camera_rotator.h"
-#include "game/turn/mobile_input_listener.h"
-#include "game/turn/move_button.h"
-#include "game/turn/move_button_rotator.h"
-#include "game/turn/pc_input_listener.h"
-#include "game/turn/undo_button.h"
+#include "game/input/camera_rotator.h"
+#include "game/input/mobile_input_listener.h"
+#include "game/input/move_button.h"
+#include "game/input/move_button_rotator.h"
+#include "game/input/pc_input_listener.h"
+#include "game/input/undo_button.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
@@ -145,7 +146,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.wrap = false;
   text.SetColor(INK);
   text.raycastTarget = false;
-  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>();
+  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
 
   hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
                                 UiArt::ButtonSprite(UiArt::Face::Retry, false));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/kit/prefs_list_manager.h"
+#include "common/services/prefs_list_manager.h"
 
 namespace {
 

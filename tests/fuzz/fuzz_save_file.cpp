@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/kit/json_save_manager.h"
+#include "common/services/json_save_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"

@@ -21,7 +21,6 @@
 #include <fmt/format.h>
 
 #include "app/game_content.h"
-#include "app/move_driver.h"
 #include "app/program.h"
 #include "common/kit/vector_extensions.h"
 #include "engine/audio/audio_device.h"
@@ -33,12 +32,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/turn/input_router.h"
-#include "game/turn/undo_manager.h"
+#include "game/input/input_router.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 namespace {
