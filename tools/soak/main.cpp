@@ -32,11 +32,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/flow/game_scene.h"
-#include "game/state/game_state_handler.h"
+#include "game/input/input_router.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/input/input_router.h"
+#include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
 
 namespace tw {
