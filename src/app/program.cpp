@@ -9,12 +9,15 @@
 #include "app/demo_scene.h"
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
 #include "app/trace_writer.h"
+#include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
@@ -23,12 +26,15 @@
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
+#include "select/select_scene.h"
+#include "title/title_scene.h"
 
 namespace tw {
 
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
+  scenes.Register("Kit", BuildKitScene);
   scenes.Register("Title", BuildTitleScene);
   scenes.Register("Select", BuildSelectScene);
   scenes.Register("Game", BuildGameScene);
@@ -62,6 +68,20 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
+}
+
+// --scene: a scene by name, with the argument it opens with from the title.
+void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
+  if (name == "Kit") {
+    KitScene::ChangeScene();
+  } else if (name == "Title") {
+    TitleScene::ChangeScene();
+  } else if (name == "Select") {
+    SelectScene::Argument argument;
+    argument.IsGroupView = true;
+    if (recommended) argument.TargetIdSet = *recommended;
+    SelectScene::ChangeScene(argument);
+  }
 }
 
 }  // namespace
@@ -99,6 +119,7 @@ int RunProgram(const std::vector<std::string>& args) {
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
   if (options.screenshot) run.screenshot = *options.screenshot;
+  if (!options.headless) WindowPreferences::Apply(run.window);
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
@@ -126,13 +147,16 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tumbleweld: --stage %s: the catalogue has no such stage\n",
                  stage->ToString().c_str());
   }
-  if (stage) {
+  if (options.scene && *options.scene != "Game") {
+    OpenScene(*options.scene, stage);
+  } else if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
     Log::Error("ステージがありません");
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   int exitCode = driver.Run();
+  if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
   if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
