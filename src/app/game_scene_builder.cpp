@@ -34,7 +34,6 @@
 #include "game/turn/player_action_executor.h"
 #include "game/turn/player_rotator.h"
 #include "game/turn/undo_event_handler.h"
-#include "select/select_scene.h"
 #include "title/title_scene.h"
 
 namespace tw {
@@ -143,10 +142,5 @@ void BuildTitleScene(Scene&) {
   SceneObject::Create("TitleScene").AddComponent<TitleScene>();
 }
 
-void BuildSelectScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.70f, 0.86f, 0.78f, 1}, {0.96f, 0.94f, 0.86f, 1});
-  SceneObject::Create("SelectScene").AddComponent<SelectScene>();
-}
 
 }  // namespace tw

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +11,7 @@
 namespace tw {
 
 class Input;
+enum class Key;
 
 struct WindowOptions {
   std::string title = "Tumbleweld";
@@ -53,6 +56,9 @@ class Platform {
 
   // Opens a web address in the system browser; false (and a logged reason) on failure.
   virtual bool OpenUrl(const std::string& url) = 0;
+
+  // The key the platform knows by that name (any case), if the game reads it.
+  virtual std::optional<Key> KeyFromName(std::string_view name) const;
 };
 
 // No window, no events: the headless runs and the tests. Addresses are only recorded.

@@ -285,6 +285,13 @@ void SdlPlatform::Sleep(double seconds) {
   SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
+std::optional<Key> SdlPlatform::KeyFromName(std::string_view name) const {
+  // SDL reads key names in any case ("return", "Left").
+  const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
+  if (code == SDLK_UNKNOWN) return std::nullopt;
+  return KeyFromSdl(code, SDL_GetScancodeFromKey(code));
+}
+
 bool SdlPlatform::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Error("cannot open " + url + ": " + SDL_GetError());

@@ -36,6 +36,7 @@ class SdlPlatform : public Platform {
   double Now() const override;
   void Sleep(double seconds) override;
   bool OpenUrl(const std::string& url) override;
+  std::optional<Key> KeyFromName(std::string_view name) const override;
 
   // One event into the input state (PollEvents calls it for each pending event).
   void HandleEvent(const SDL_Event& event, Input& input);
