@@ -65,14 +65,15 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
   if (id->groupId != groupId) Fail(file, where, "belongs to another group");
   stage.idSet = *id;
 
-  static const char* KNOWN[] = {"id",     "note",       "layers",       "top",   "bottom",
-                                "shadow", "cameraSize", "cameraOffset", "effect"};
+  static const char* KNOWN[] = {"id",     "name",       "note",         "layers", "top",
+                                "bottom", "cameraSize", "cameraOffset", "effect", "shadow"};
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     bool known = false;
     for (const char* k : KNOWN) known = known || it.key() == k;
     if (!known) Fail(file, where, fmt::format("unknown field \"{}\"", it.key()));
   }
-  if (entry.contains("note")) note = entry["note"].get<std::string>();
+  if (entry.contains("name")) note = entry["name"].get<std::string>() + ": ";
+  if (entry.contains("note")) note += entry["note"].get<std::string>();
 
   const Json& layers = entry.value("layers", Json::array());
   if (!layers.is_array() || layers.empty()) Fail(file, where, "layers missing");
@@ -103,6 +104,7 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
     GridPos side;
   };
   std::vector<PendingCutter> cutters;
+  std::vector<GridPos> railsAlongX;
   for (int y = 0; y < sizeY; ++y) {
     for (int z = 0; z < sizeZ; ++z) {
       const std::string row = layers[y][z].get<std::string>();
@@ -133,6 +135,25 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
           case 'L':
             type = BlockType::LiftBlock;
             break;
+          case 'o':
+            type = BlockType::DiffBallBlock;
+            break;
+          case 'x':
+            type = BlockType::CubeFrameBlock;
+            break;
+          case 'X':
+            type = BlockType::CubeFrameBlock2;
+            break;
+          case '+':
+            type = BlockType::RailCornerBlock;
+            break;
+          case '|':
+            type = BlockType::RailEdgeBlock;
+            break;
+          case '-':
+            railsAlongX.push_back({x, y, z});
+            type = BlockType::RailEdgeBlock;
+            break;
           case '>':
             cutters.push_back({{x, y, z}, {1, 0, 0}});
             type = BlockType::CutterBlock;
@@ -162,6 +183,10 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
   for (const PendingCutter& c : cutters) {
     const glm::vec3 angle = CutterAngle(c.side);
     if (angle != glm::vec3(0.0f)) stage.BlockRotationList.push_back({c.pos + GridPos(m), angle});
+  }
+  // A rail edge runs along z unturned.
+  for (const GridPos& p : railsAlongX) {
+    stage.BlockRotationList.push_back({p + GridPos(m), {0.0f, 90.0f, 0.0f}});
   }
 
   stage.BottomBlockType =

@@ -17,11 +17,13 @@ namespace tw::solver {
 //   '.' empty      '#' plain block   '=' plain block, second look   'F' fusion block
 //   'G' goal       'S' spine         'L' lift                       'P' spawn (empty)
 //   '>' '<' 'v' '^' cutter with its blade towards +x, -x, +z, -z
+//   decoration: 'o' ball, 'x' cube frame, 'X' small turning cube frame, '+' rail corner,
+//   '|' rail along z, '-' rail along x
 //
 // See tools/solver/README.md for the whole file format.
 struct StageSource {
   StageCatalogueData catalogue;      // AnswerInputs left empty
-  std::map<int, std::string> notes;  // IdSet::ToInt -> what the stage teaches
+  std::map<int, std::string> notes;  // IdSet::ToInt -> its name and what it teaches
 };
 
 std::optional<StageSource> LoadStageSource(const std::filesystem::path& path, std::string& error);
