@@ -8,6 +8,9 @@
 #include "app/templates/block_templates.h"
 #include "app/ui_art.h"
 #include "common/kit/bg_gradation_controller.h"
+#include "common/kit/page_scroll_buttons.h"
+#include "common/kit/page_scroll_dot_view.h"
+#include "common/kit/page_scroll_rect.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/euler.h"
@@ -16,8 +19,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/blocks/lifted_block_controller.h"
@@ -26,9 +31,7 @@
 #include "select/select_scene.h"
 #include "select/stage_group_block_unit.h"
 #include "select/stage_group_item_view.h"
-#include "select/stage_group_page_row.h"
 #include "select/stage_group_select_view.h"
-#include "select/stage_map_scroll.h"
 #include "select/stage_select_camera_mover.h"
 #include "select/stage_select_canvas.h"
 #include "select/stage_select_input_listener.h"
@@ -210,8 +213,9 @@ StageGroupSelectView& BuildGroupView(Transform& root) {
   content.anchorMin = {0.0f, 0.0f};
   content.anchorMax = {0.0f, 1.0f};
   content.pivot = {0.0f, 0.5f};
-  auto& row = viewport.Object().AddComponent<StageGroupPageRow>(
-      &viewport, &content, [](Transform& parent) -> SceneObject& {
+  content.Object().AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal);
+  auto& pages = viewport.Object().AddComponent<PageScrollRect>(
+      &content, nullptr, [](Transform& parent) -> SceneObject& {
         return GroupPageTemplate(parent);
       });
 
@@ -230,8 +234,22 @@ StageGroupSelectView& BuildGroupView(Transform& root) {
   };
   Button& prev = pageButton("PrevPageButton", UiArt::Icon::Back, -1.0f);
   Button& next = pageButton("NextPageButton", UiArt::Icon::Forward, 1.0f);
+  view.Object().AddComponent<PageScrollButtons>(&prev, &next);
+
+  RectTransform& dots = MakeRect("PageDots", view.GetTransform(), vec2(0.0f, 30.0f));
+  dots.SetAnchor({0.5f, 1.0f});
+  dots.anchoredPosition = {0.0f, -HEADER_HEIGHT - 620.0f};
+  dots.Object().AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal).spacing = 22.0f;
+  auto dot = [](vec4 color) {
+    return [color](Transform& parent) -> SceneObject& {
+      RectTransform& d = MakeRect("Dot", parent, vec2(26.0f));
+      AddImage(d, color, 13.0f);
+      return d.Object();
+    };
+  };
+  dots.Object().AddComponent<PageScrollDotView>(dot(INK), dot({0.23f, 0.30f, 0.41f, 0.28f}));
   return view.Object().AddComponent<StageGroupSelectView>(
-      StageGroupSelectView::Parts{&back, &row, &group, &prev, &next});
+      StageGroupSelectView::Parts{&back, &pages, &group});
 }
 
 StageSelectView& BuildMapView(Transform& root) {
@@ -248,7 +266,8 @@ StageSelectView& BuildMapView(Transform& root) {
   RectTransform& links = MakeRect("Links", content.GetTransform());
   links.Stretch();
   auto& linkGroup = links.Object().AddComponent<CanvasGroup>();
-  auto& scroll = viewport.Object().AddComponent<StageMapScroll>(&viewport, &content);
+  auto& scroll = viewport.Object().AddComponent<ScrollRect>(&content);
+  scroll.horizontal = false;
 
   RectTransform& header = MakeRect("Header", view.GetTransform(), vec2(520.0f, 110.0f));
   header.SetAnchor({0.5f, 1.0f});
@@ -310,8 +329,8 @@ void BuildBlockUnit(const std::shared_ptr<StageDataHolder>& stages) {
   for (vec3 cell : SPECIAL_CELLS) {
     Block(*prefabs, BlockType::NormalBlock2, group1.GetTransform(), cell);
     SceneObject& cutter = Block(*prefabs, BlockType::CutterBlock, group2.GetTransform(), cell);
-    for (Transform* child : cutter.GetComponentsInChildren<Transform>(true)) {
-      if (child->Object().Name() == "CutterMain") blades.push_back(child);
+    if (Transform* blade = cutter.GetTransform().Find("CutterMain")) {
+      blades.push_back(blade);
     }
     SceneObject& lift = Block(*prefabs, BlockType::LiftBlock, group3.GetTransform(), cell);
     if (auto* lifted = lift.GetComponentInChildren<LiftedBlockController>(true)) {

@@ -1,14 +1,17 @@
 #include "select/stage_group_select_view.h"
 
 #include "common/kit/button_extensions.h"
+#include "common/kit/page_scroll_handler.h"
+#include "common/kit/page_scroll_rect.h"
 #include "common/kit/view_events.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "select/stage_group_item_view.h"
-#include "select/stage_group_page_row.h"
+#include "select/stage_group_scroll_value_handler.h"
 
 namespace tw {
 
@@ -16,13 +19,6 @@ void StageGroupSelectView::Awake() {
   ButtonExtensions::OnClick(parts.backButton, [this] {
     if (OnBackButtonAction) OnBackButtonAction();
   });
-  // The page buttons turn pages at every press, as a drag does.
-  if (parts.prevPageButton) {
-    ButtonExtensions::OnClickForce(parts.prevPageButton, [this] { ChangePageBy(-1); });
-  }
-  if (parts.nextPageButton) {
-    ButtonExtensions::OnClickForce(parts.nextPageButton, [this] { ChangePageBy(1); });
-  }
 }
 
 void StageGroupSelectView::Initialize(std::shared_ptr<StageDataHolder> stageDataHolder,
@@ -30,6 +26,10 @@ void StageGroupSelectView::Initialize(std::shared_ptr<StageDataHolder> stageData
   cachedStageDataHolder = std::move(stageDataHolder);
   cachedColorDataHolder = std::move(colorDataHolder);
   Object().SetActive(false);
+  StageGroupScrollValueHandler::Initialize(
+      parts.pageScrollRect,
+      cachedStageDataHolder ? static_cast<int>(cachedStageDataHolder->StageDataGroups().size())
+                            : 0);
 }
 
 void StageGroupSelectView::Show(int groupId, std::function<void()> onComplete) {
@@ -47,6 +47,9 @@ void StageGroupSelectView::Show(int groupId, std::function<void()> onComplete) {
   parts.pageScrollRect->Initialize(
       static_cast<int>(groups.size()),
       [this, &groups](int i, SceneObject& page) {
+        if (auto* rect = page.GetComponent<RectTransform>()) {
+          rect->SetSize(parts.pageScrollRect->Viewport().Size());
+        }
         auto* view = page.GetComponent<StageGroupItemView>();
         if (!view) return;
         const int id = groups[static_cast<size_t>(i)].Id();
@@ -76,13 +79,6 @@ void StageGroupSelectView::Hide(std::function<void()> onComplete) {
   tween.SetLink(*this);
 }
 
-void StageGroupSelectView::Update() {
-  const int page = parts.pageScrollRect->CurrentPageIndex();
-  const int count = parts.pageScrollRect->PageCount();
-  if (parts.prevPageButton) parts.prevPageButton->Object().SetActive(page > 0);
-  if (parts.nextPageButton) parts.nextPageButton->Object().SetActive(page < count - 1);
-}
-
 bool StageGroupSelectView::IsOnShow() const {
   return Object().ActiveInHierarchy() && !hiding;
 }
@@ -94,12 +90,12 @@ StageGroupItemView* StageGroupSelectView::PageView(int pageIndex) const {
 
 void StageGroupSelectView::ChangePageBy(int delta) {
   if (!IsOnShow()) return;
-  parts.pageScrollRect->ChangePage(parts.pageScrollRect->CurrentPageIndex() + delta);
+  PageScrollHandler::StepPage(delta);
 }
 
 void StageGroupSelectView::PressCurrentPage() {
   if (!IsOnShow()) return;
-  if (StageGroupItemView* page = PageView(parts.pageScrollRect->CurrentPageIndex())) {
+  if (StageGroupItemView* page = PageView(PageScrollHandler::CurrentPageIndex().Value())) {
     page->GetButton()->OnPointerClick(PointerEventData{});
   }
 }

@@ -15,7 +15,7 @@ class CanvasGroup;
 class StageColorDataHolder;
 class StageDataHolder;
 class StageGroupItemView;
-class StageGroupPageRow;
+class PageScrollRect;
 
 // The group picker: one full-width page per stage group, paged by drag, by the page buttons
 // and by Left/Right; pressing a page (or Enter) opens that group's map.
@@ -26,10 +26,8 @@ class StageGroupSelectView : public Component, public IStageSelectView {
 
   struct Parts {
     Button* backButton = nullptr;
-    StageGroupPageRow* pageScrollRect = nullptr;
+    PageScrollRect* pageScrollRect = nullptr;
     CanvasGroup* canvasGroup = nullptr;
-    Button* prevPageButton = nullptr;
-    Button* nextPageButton = nullptr;
   };
 
   explicit StageGroupSelectView(Parts parts) : parts(parts) {}
@@ -51,11 +49,10 @@ class StageGroupSelectView : public Component, public IStageSelectView {
 
   bool IsOnShow() const;
   StageGroupItemView* PageView(int pageIndex) const;
-  StageGroupPageRow& PageRow() const { return *parts.pageScrollRect; }
+  PageScrollRect& PageScroll() const { return *parts.pageScrollRect; }
 
  protected:
   void Awake() override;
-  void Update() override;
 
  private:
   Parts parts;

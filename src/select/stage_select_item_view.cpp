@@ -5,6 +5,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -17,6 +18,8 @@ StageSelectItemView::StageSelectItemView(Parts parts) : parts(parts) {}
 
 void StageSelectItemView::Awake() {
   ButtonExtensions::OnClick(parts.button, [this] {
+    // The growing button is drawn whole, over the viewport's edge too.
+    Graphic::SetMaskableInChildren(Object(), false);
     PlaySelectAnimation();
     if (cachedArgument.OnClick) cachedArgument.OnClick(StageIdSet());
   });
@@ -31,6 +34,7 @@ void StageSelectItemView::Init(Argument arg) {
   const Argument& a = cachedArgument;
   parts.viewRectTransform->anchoredPosition = a.Pos;
   parts.stageIdText->SetText(StageIdSet().ToString());
+  Graphic::SetMaskableInChildren(Object(), true);
   selectTween.Kill();
   GetTransform().SetLocalScale(glm::vec3(1.0f));
   parts.unlockAnimator->Stop();

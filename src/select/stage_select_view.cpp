@@ -13,11 +13,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "select/stage_item_view_pos_logic.h"
-#include "select/stage_map_scroll.h"
 #include "select/stage_select_item_view.h"
 
 namespace tw {
@@ -49,7 +49,7 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
       cachedStageDataHolder ? cachedStageDataHolder->GetGroup(targetIdSet.groupId) : nullptr;
   if (!cachedFactory) {
     cachedFactory = std::make_unique<StageSelectViewFactory>(
-        parts.itemViewOrigin, parts.linkViewOrigin, &parts.scrollRect->Content(),
+        parts.itemViewOrigin, parts.linkViewOrigin, parts.scrollRect->Content(),
         parts.linkParent);
   }
   cachedFactory->ClearAll();
@@ -61,7 +61,7 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
   }
   if (parts.groupTitle) parts.groupTitle->SetText(fmt::format("GROUP {}", group->Id()));
 
-  RectTransform& content = parts.scrollRect->Content();
+  RectTransform& content = *parts.scrollRect->Content();
   content.SetSize(0, std::min(parts.scrollRect->Viewport().Size().x, MAX_CONTENT_WIDTH));
   const float width = content.Size().x;
   auto onSelect = [this](IdSet id) {
@@ -73,6 +73,7 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
                                                          *cachedFactory);
   StageSelectItemView* centre = ItemView(targetIdSet);
   content.SetSize(1, StageItemViewPosLogic::GetScrollContentHeight(group->IdSets()));
+  parts.scrollRect->StopMovement();
   parts.scrollRect->SetVerticalNormalizedPosition(GetScrollNormalizedPos(centre).y);
   SetFocus(centre ? centre : ItemView(group->StageDataList().front().idSet));
 
@@ -103,7 +104,7 @@ glm::vec2 StageSelectView::GetScrollNormalizedPos(const StageSelectItemView* cen
   if (!centerItemView) return {1.0f, 1.0f};
   const float a = centerItemView->ViewRect()->anchoredPosition.y;
   const float vh = parts.scrollRect->Viewport().Size().y;
-  const float ch = parts.scrollRect->Content().Size().y;
+  const float ch = parts.scrollRect->Content()->Size().y;
   if (ch <= vh) return {1.0f, 1.0f};
   const float t = (vh / -VIEWPORT_DIVISOR - a) / (ch - vh);
   return {1.0f, 1.0f - std::clamp(t, 0.0f, 1.0f)};
@@ -128,7 +129,28 @@ void StageSelectView::SetFocus(StageSelectItemView* view) {
   if (!view) return;
   focused = view->StageIdSet();
   view->SetFocused(true);
-  parts.scrollRect->ScrollIntoView(view->ViewRect()->anchoredPosition, view->ViewRect()->Size());
+  ScrollIntoView(*view);
+}
+
+void StageSelectView::ScrollIntoView(const StageSelectItemView& view) {
+  const RectTransform& content = *parts.scrollRect->Content();
+  const float range = content.Size().y - parts.scrollRect->Viewport().Size().y;
+  if (range <= 0.0f) return;
+  // How far the content is pushed up, and the button's edges below the viewport's top.
+  const float offset = content.anchoredPosition.y;
+  const RectTransform& rect = *view.ViewRect();
+  const float half = rect.Size().y * 0.5f;
+  const float top = -rect.anchoredPosition.y - half - offset;
+  const float bottom = -rect.anchoredPosition.y + half - offset;
+  float wanted = offset;
+  if (top < 0.0f) {
+    wanted = offset + top;
+  } else if (bottom > parts.scrollRect->Viewport().Size().y) {
+    wanted = offset + bottom - parts.scrollRect->Viewport().Size().y;
+  }
+  if (wanted == offset) return;
+  parts.scrollRect->StopMovement();
+  parts.scrollRect->SetVerticalNormalizedPosition(1.0f - std::clamp(wanted / range, 0.0f, 1.0f));
 }
 
 void StageSelectView::MoveFocus(glm::ivec2 direction) {

@@ -20,7 +20,7 @@ class Button;
 class CanvasGroup;
 class StageColorDataHolder;
 class StageDataHolder;
-class StageMapScroll;
+class ScrollRect;
 class Text;
 
 // The stage map: the stages of one group as buttons on a vertically scrolling page, joined
@@ -40,7 +40,7 @@ class StageSelectView : public Component, public IStageSelectView {
   struct Parts {
     CanvasGroup* canvasGroup = nullptr;
     Button* backButton = nullptr;
-    StageMapScroll* scrollRect = nullptr;
+    ScrollRect* scrollRect = nullptr;
     StageSelectViewFactory::ItemTemplate itemViewOrigin;
     StageSelectViewFactory::LinkTemplate linkViewOrigin;
     RectTransform* linkParent = nullptr;
@@ -78,6 +78,8 @@ class StageSelectView : public Component, public IStageSelectView {
 
  private:
   void SetFocus(StageSelectItemView* view);
+  // Scrolls the least that brings the button wholly into view.
+  void ScrollIntoView(const StageSelectItemView& view);
 
   Parts parts;
   std::unique_ptr<StageSelectViewFactory> cachedFactory;
