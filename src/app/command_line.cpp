@@ -132,7 +132,8 @@ bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out)
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    std::string_view part = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    std::string_view part =
+        text.substr(start, comma == std::string_view::npos ? comma : comma - start);
     double value = 0;
     if (!ParseSeconds(part, value)) return false;
     out.push_back(value);

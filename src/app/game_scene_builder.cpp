@@ -142,5 +142,4 @@ void BuildTitleScene(Scene&) {
   SceneObject::Create("TitleScene").AddComponent<TitleScene>();
 }
 
-
 }  // namespace tw

@@ -44,7 +44,6 @@ class MoveDriver : public Component {
   void Update() override;
 
  private:
-
   std::vector<MoveToken> moves;
   size_t next = 0;
   size_t dropped = 0;

@@ -45,8 +45,7 @@ glm::vec2 ScriptDriver::ReferenceToScreen(glm::vec2 reference) {
   if (!roots.empty()) return reference * roots.front()->ScaleFactor();
   // No canvas on screen: the scale a canvas of the default reference would have.
   const glm::vec2 screen(Platform::I().WindowSize());
-  return reference *
-         Canvas::ComputeScaleFactor(screen, Canvas::DEFAULT_REFERENCE_RESOLUTION, 0.5f);
+  return reference * Canvas::ComputeScaleFactor(screen, Canvas::DEFAULT_REFERENCE_RESOLUTION, 0.5f);
 }
 
 bool ScriptDriver::IsIdle() const {

@@ -149,8 +149,8 @@ StageSelectItemView& StageItemTemplate(Transform& parent) {
   UiImage& lockImage = AddIcon(lock, UiArt::Icon::Lock, UnlockAnimator::LOCKED_ICON_COLOR);
   RectTransform& open = MakeRect("UnlockIcon", overlay.GetTransform(), vec2(100.0f));
   UiImage& openImage = AddIcon(open, UiArt::Icon::Unlock, ACCENT);
-  auto& animator =
-      overlay.Object().AddComponent<UnlockAnimator>(&blockImage, &lockImage, &openImage, &ringImage);
+  auto& animator = overlay.Object().AddComponent<UnlockAnimator>(&blockImage, &lockImage,
+                                                                 &openImage, &ringImage);
 
   StageSelectItemView::Parts parts;
   parts.viewRectTransform = &root;
@@ -215,9 +215,8 @@ StageGroupSelectView& BuildGroupView(Transform& root) {
   content.pivot = {0.0f, 0.5f};
   content.Object().AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal);
   auto& pages = viewport.Object().AddComponent<PageScrollRect>(
-      &content, nullptr, [](Transform& parent) -> SceneObject& {
-        return GroupPageTemplate(parent);
-      });
+      &content, nullptr,
+      [](Transform& parent) -> SceneObject& { return GroupPageTemplate(parent); });
 
   RectTransform& title = MakeRect("Title", view.GetTransform(), vec2(700.0f, 100.0f));
   title.SetAnchor({0.5f, 1.0f});
@@ -336,7 +335,8 @@ void BuildBlockUnit(const std::shared_ptr<StageDataHolder>& stages) {
     if (auto* lifted = lift.GetComponentInChildren<LiftedBlockController>(true)) {
       lifts.push_back(lifted);
     }
-    spines.push_back(&Block(*prefabs, BlockType::SpineBlock, group4.GetTransform(), cell).GetTransform());
+    spines.push_back(
+        &Block(*prefabs, BlockType::SpineBlock, group4.GetTransform(), cell).GetTransform());
   }
   group1.AddComponent<Group1BlockAnimator>();
   group2.AddComponent<Group2BlockAnimator>(blades);

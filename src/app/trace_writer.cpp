@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "common/services/audio/se_clip_name.h"
 #include "common/kit/view_events.h"
+#include "common/services/audio/se_clip_name.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -82,11 +82,12 @@ void TraceWriter::Close() {
     j["group"] = g;
     Write("choose", std::move(j));
   }));
-  subscriptions.push_back(StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
-    Json j;
-    j["stage"] = StageName(id);
-    Write("choose", std::move(j));
-  }));
+  subscriptions.push_back(
+      StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
+        Json j;
+        j["stage"] = StageName(id);
+        Write("choose", std::move(j));
+      }));
   Engine::I().GetScenes().SetActivatedListener({});
   subscriptions.clear();
   sounds.Dispose();
@@ -168,11 +169,12 @@ void TraceWriter::Awake() {
     j["group"] = g;
     Write("choose", std::move(j));
   }));
-  subscriptions.push_back(StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
-    Json j;
-    j["stage"] = StageName(id);
-    Write("choose", std::move(j));
-  }));
+  subscriptions.push_back(
+      StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
+        Json j;
+        j["stage"] = StageName(id);
+        Write("choose", std::move(j));
+      }));
   Engine::I().GetScenes().SetActivatedListener(
       [self = Ref<TraceWriter>(this)](const std::string& name) {
         if (!self) return;

@@ -233,7 +233,8 @@ std::shared_ptr<Sprite> IconSprite(Icon icon) {
   std::shared_ptr<Sprite>& slot = cache[icon];
   if (!slot) {
     static const char* const NAMES[] = {"lock", "unlock", "check", "ring", "back", "forward"};
-    slot = Sprite::FromImage(DrawIcon(icon), std::string("ui/icon_") + NAMES[static_cast<int>(icon)]);
+    slot =
+        Sprite::FromImage(DrawIcon(icon), std::string("ui/icon_") + NAMES[static_cast<int>(icon)]);
   }
   return slot;
 }

@@ -25,8 +25,7 @@ void StageGroupScrollValueHandler::Initialize(ScrollRect* scrollRect, int pageCo
   disposables.push_back(scrollRect->OnContentSizeChanged().Subscribe(update));
 }
 
-void StageGroupScrollValueHandler::UpdateCurrentScrollValue(ScrollRect& scrollRect,
-                                                            int pageCount) {
+void StageGroupScrollValueHandler::UpdateCurrentScrollValue(ScrollRect& scrollRect, int pageCount) {
   const RectTransform* content = scrollRect.Content();
   if (!content) return;
   UpdateCurrentScrollValue(content->Size().x, scrollRect.Viewport().Size().x,
@@ -38,9 +37,8 @@ ObservableProperty<float>& StageGroupScrollValueHandler::CurrentScrollValue() {
   return value;
 }
 
-void StageGroupScrollValueHandler::UpdateCurrentScrollValue(float contentWidth,
-                                                            float viewportWidth, float contentX,
-                                                            int pageCount) {
+void StageGroupScrollValueHandler::UpdateCurrentScrollValue(float contentWidth, float viewportWidth,
+                                                            float contentX, int pageCount) {
   if (contentWidth <= 0.0f) return;
   // One page (content no wider than the viewport) has no position between pages.
   if (contentWidth <= viewportWidth) {

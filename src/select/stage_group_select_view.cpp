@@ -27,9 +27,9 @@ void StageGroupSelectView::Initialize(std::shared_ptr<StageDataHolder> stageData
   cachedColorDataHolder = std::move(colorDataHolder);
   Object().SetActive(false);
   StageGroupScrollValueHandler::Initialize(
-      parts.pageScrollRect,
-      cachedStageDataHolder ? static_cast<int>(cachedStageDataHolder->StageDataGroups().size())
-                            : 0);
+      parts.pageScrollRect, cachedStageDataHolder
+                                ? static_cast<int>(cachedStageDataHolder->StageDataGroups().size())
+                                : 0);
 }
 
 void StageGroupSelectView::Show(int groupId, std::function<void()> onComplete) {

@@ -7,8 +7,7 @@ namespace tw {
 glm::vec2 StageItemViewPosLogic::GetItemViewPos(IdSet targetIdSet,
                                                 const std::vector<StageData>& stageDataList,
                                                 float contentWidth) {
-  return {GetItemViewPosX(targetIdSet, stageDataList, contentWidth),
-          GetItemViewPosY(targetIdSet)};
+  return {GetItemViewPosX(targetIdSet, stageDataList, contentWidth), GetItemViewPosY(targetIdSet)};
 }
 
 float StageItemViewPosLogic::GetItemViewPosX(IdSet targetIdSet,

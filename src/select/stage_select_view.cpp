@@ -49,8 +49,7 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
       cachedStageDataHolder ? cachedStageDataHolder->GetGroup(targetIdSet.groupId) : nullptr;
   if (!cachedFactory) {
     cachedFactory = std::make_unique<StageSelectViewFactory>(
-        parts.itemViewOrigin, parts.linkViewOrigin, parts.scrollRect->Content(),
-        parts.linkParent);
+        parts.itemViewOrigin, parts.linkViewOrigin, parts.scrollRect->Content(), parts.linkParent);
   }
   cachedFactory->ClearAll();
   itemViews.clear();
@@ -67,8 +66,8 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
   auto onSelect = [this](IdSet id) {
     if (OnSelectButtonAction) OnSelectButtonAction(id.ToInt());
   };
-  itemViews = StageSelectViewUnitCreator::CreateStageSelectItemViews(*group, unlockIdSets,
-                                                                     *cachedFactory, width, onSelect);
+  itemViews = StageSelectViewUnitCreator::CreateStageSelectItemViews(
+      *group, unlockIdSets, *cachedFactory, width, onSelect);
   StageSelectViewUnitCreator::CreateStageSelectLinkViews(itemViews, *group, unlockIdSets,
                                                          *cachedFactory);
   StageSelectItemView* centre = ItemView(targetIdSet);

@@ -39,8 +39,7 @@ void Release(std::deque<Ref<TView>>& active, std::deque<Ref<TView>>& inactive) {
 
 StageSelectViewFactory::StageSelectViewFactory(ItemTemplate itemViewOrigin,
                                                LinkTemplate linkViewOrigin,
-                                               RectTransform* itemParent,
-                                               RectTransform* linkParent)
+                                               RectTransform* itemParent, RectTransform* linkParent)
     : itemViewOrigin(std::move(itemViewOrigin)),
       linkViewOrigin(std::move(linkViewOrigin)),
       itemParent(itemParent),

@@ -20,11 +20,10 @@ class StageSelectViewUnitCreator {
 
   StageSelectViewUnitCreator() = delete;
 
-  static ItemViewMap CreateStageSelectItemViews(const StageDataGroup& stageDataGroup,
-                                                const std::vector<IdSet>& unlockAnimIdSets,
-                                                StageSelectViewFactory& factory,
-                                                float scrollContentWidth,
-                                                const std::function<void(IdSet)>& onSelectButtonAction);
+  static ItemViewMap CreateStageSelectItemViews(
+      const StageDataGroup& stageDataGroup, const std::vector<IdSet>& unlockAnimIdSets,
+      StageSelectViewFactory& factory, float scrollContentWidth,
+      const std::function<void(IdSet)>& onSelectButtonAction);
   static void CreateStageSelectLinkViews(const ItemViewMap& itemViews,
                                          const StageDataGroup& stageDataGroup,
                                          const std::vector<IdSet>& unlockAnimIdSets,

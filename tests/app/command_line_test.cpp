@@ -185,8 +185,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* name :
        {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--script",
-        "--trace",
-        "--exit-on", "--max-seconds", "--screenshot", "--help"}) {
+        "--trace", "--exit-on", "--max-seconds", "--screenshot", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

@@ -66,10 +66,9 @@ TEST_F(ScriptProgramTest, AClearLeadsToTheMapWhereTheUnlockedStageStartsOnceItsU
   const std::vector<Json> lines = Lines(r.out, {"scene", "view", "select", "choose", "state"});
   const std::vector<std::string> story = Story(lines);
   const std::vector<std::string> expected = {
-      "scene:Game",   "state:Loading", "state:Initialize", "state:Play",
-      "state:Clear",  "state:Cleared", "scene:Select",     "view:map+",
-      "select:1-2",   "choose:1-2",    "view:map-",        "scene:Game",
-      "state:Loading", "state:Initialize", "state:Play"};
+      "scene:Game",    "state:Loading", "state:Initialize", "state:Play",       "state:Clear",
+      "state:Cleared", "scene:Select",  "view:map+",        "select:1-2",       "choose:1-2",
+      "view:map-",     "scene:Game",    "state:Loading",    "state:Initialize", "state:Play"};
   EXPECT_EQ(story, expected);
   double shown = 0;
   double chosen = 0;
@@ -85,8 +84,8 @@ TEST_F(ScriptProgramTest, AClearLeadsToTheMapWhereTheUnlockedStageStartsOnceItsU
       Run({"--stage", "9-9", "--script", "wait:1", "--exit-on", "Idle", "--max-seconds", "10"});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   const std::vector<std::string> next = Story(Lines(again.out, {"scene", "view", "select"}));
-  EXPECT_EQ(next, (std::vector<std::string>{"scene:Game", "scene:Select", "view:map+",
-                                            "select:1-2"}));
+  EXPECT_EQ(next,
+            (std::vector<std::string>{"scene:Game", "scene:Select", "view:map+", "select:1-2"}));
 }
 
 TEST_F(ScriptProgramTest, TapsAndKeysChooseAGroupAndGoBack) {
@@ -98,9 +97,9 @@ TEST_F(ScriptProgramTest, TapsAndKeysChooseAGroupAndGoBack) {
            "--exit-on", "Idle", "--max-seconds", "30"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> story = Story(Lines(r.out, {"view", "choose"}));
-  EXPECT_EQ(story, (std::vector<std::string>{"view:map+", "view:map-", "view:group+",
-                                             "choose:2", "view:group-", "view:map+", "view:map-",
-                                             "view:group+"}));
+  EXPECT_EQ(story,
+            (std::vector<std::string>{"view:map+", "view:map-", "view:group+", "choose:2",
+                                      "view:group-", "view:map+", "view:map-", "view:group+"}));
 }
 
 TEST_F(ScriptProgramTest, AKeyTheGameDoesNotReadIsRefusedBeforeAnythingRuns) {

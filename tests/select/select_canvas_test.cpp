@@ -3,10 +3,10 @@
 #include "common/kit/page_scroll_handler.h"
 #include "common/kit/prefs_manager.h"
 #include "common/kit/store_review_recommender.h"
+#include "engine/ui/text.h"
 #include "select/cleared_stage_id_list.h"
 #include "select/stage_group_item_view.h"
 #include "select/stage_select_camera_mover.h"
-#include "engine/ui/text.h"
 #include "select_fixture.h"
 
 namespace tw {

@@ -55,10 +55,30 @@ TEST_F(StageMapTest, EachButtonShowsTheLookOfItsProgress) {
     bool pressable, text, locked, highlighted, cleared;
   };
   const Case cases[] = {
-      {.id = S1, .pressable = true, .text = true, .locked = false, .highlighted = false, .cleared = true},
-      {.id = S2, .pressable = true, .text = true, .locked = false, .highlighted = true, .cleared = false},
-      {.id = S2A, .pressable = false, .text = false, .locked = true, .highlighted = false, .cleared = false},
-      {.id = S3, .pressable = false, .text = false, .locked = true, .highlighted = false, .cleared = false},
+      {.id = S1,
+       .pressable = true,
+       .text = true,
+       .locked = false,
+       .highlighted = false,
+       .cleared = true},
+      {.id = S2,
+       .pressable = true,
+       .text = true,
+       .locked = false,
+       .highlighted = true,
+       .cleared = false},
+      {.id = S2A,
+       .pressable = false,
+       .text = false,
+       .locked = true,
+       .highlighted = false,
+       .cleared = false},
+      {.id = S3,
+       .pressable = false,
+       .text = false,
+       .locked = true,
+       .highlighted = false,
+       .cleared = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id.ToString());
@@ -77,7 +97,8 @@ TEST_F(StageMapTest, EachButtonShowsTheLookOfItsProgress) {
   EXPECT_FLOAT_EQ(LinkAlpha(S3), StageSelectLinkView::LOCKED_ALPHA);
 }
 
-TEST_F(StageMapTest, OnlyTheArgumentsStagesUnlockTogetherWithOneSoundAndArePressableAfterTheirUnlock) {
+TEST_F(StageMapTest,
+       OnlyTheArgumentsStagesUnlockTogetherWithOneSoundAndArePressableAfterTheirUnlock) {
   ClearedStageIdList::Add(S1);
   ClearedStageIdList::Add(S2);
   Open(Map(S3, {S3, S2A}));
