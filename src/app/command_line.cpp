@@ -39,6 +39,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"--exit-on", "EVENT", "stop after Cleared, GameOver or Idle (no move left, no turn running)"},
     {"--max-seconds", "S", "stop after S seconds of game time"},
     {"--screenshot", "FILE", "save the window as PNG on exit"},
+    {"--version", nullptr, "print the version and stop"},
     {"--help", nullptr, "show this help"},
 };
 
@@ -368,12 +369,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.screenshot = path;
     } else if (name == "--help") {
       cl.help = true;
+    } else if (name == "--version") {
+      cl.version = true;
     }
   }
-  if (!cl.help && cl.moves && cl.script) {
+  if (!cl.help && !cl.version && cl.moves && cl.script) {
     return fail("--moves and --script cannot be used together (--script takes moves too)");
   }
-  if (!cl.help && cl.headless && cl.screenshot) {
+  if (!cl.help && !cl.version && cl.headless && cl.screenshot) {
     return fail("--screenshot needs a window; it cannot be used with --headless");
   }
   return CommandLineResult{cl, ""};
