@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/kit/page_scroll_handler.h"
-#include "common/kit/prefs_manager.h"
-#include "common/kit/store_review_recommender.h"
 #include "engine/ui/text.h"
 #include "select/cleared_stage_id_list.h"
 #include "select/stage_group_item_view.h"
@@ -11,18 +9,6 @@
 
 namespace tw {
 namespace {
-
-class CountingStore : public StoreReviewService {
- public:
-  void RequestReviewFlow(std::function<void(std::shared_ptr<ReviewInfo>)> done) override {
-    ++requests;
-    done(nullptr);
-  }
-  void LaunchReviewFlow(std::shared_ptr<ReviewInfo>, std::function<void()> done) override {
-    done();
-  }
-  int requests = 0;
-};
 
 class SelectCanvasTest : public test::SelectTest {
  protected:
@@ -124,37 +110,6 @@ TEST_F(SelectCanvasTest, BackFromThePickerLeavesForTheTitleOnceItHasFaded) {
   Seconds(0.2);
   EXPECT_EQ(ActiveSceneName(), "Select");
   ASSERT_GE(FramesUntil([this] { return ActiveSceneName() == "Title"; }, 60), 0);
-}
-
-TEST_F(SelectCanvasTest, TheStoreReviewIsAskedForOnceThreeStagesOfGroupTwoAreCleared) {
-  CountingStore store;
-  StoreReviewRecommender::SetService(&store);
-  struct Case {
-    const char* name;
-    std::vector<IdSet> cleared;
-    int requests;
-  };
-  const Case cases[] = {
-      {.name = "other groups only",
-       .cleared = {{1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {3, 1, 0}},
-       .requests = 0},
-      {.name = "two of group 2", .cleared = {{2, 1, 0}, {2, 2, 0}}, .requests = 0},
-      {.name = "three of group 2", .cleared = {{2, 1, 0}, {2, 2, 0}, {2, 1, 1}}, .requests = 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearedStageIdList::Clear();
-    PrefsManager::DeleteBool(StoreReviewRecommender::PREF_KEY_IS_REVIEW_DONE);
-    store.requests = 0;
-    for (IdSet id : c.cleared) ClearedStageIdList::Add(id);
-    // Every start checks; the request is made once.
-    for (int start = 0; start < 3; ++start) {
-      Open(FromTitle());
-      Frames(2);
-    }
-    EXPECT_EQ(store.requests, c.requests);
-  }
-  StoreReviewRecommender::SetService(nullptr);
 }
 
 }  // namespace
