@@ -11,6 +11,7 @@
 #include "common/kit/page_scroll_buttons.h"
 #include "common/kit/page_scroll_dot_view.h"
 #include "common/kit/page_scroll_rect.h"
+#include "common/kit/renderer_switch.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/euler.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/blocks/lifted_block_controller.h"
-#include "game/blocks/renderer_switch.h"
 #include "select/group_block_animators.h"
 #include "select/select_scene.h"
 #include "select/stage_group_block_unit.h"
@@ -323,7 +323,7 @@ void BuildBlockUnit(const std::shared_ptr<StageDataHolder>& stages) {
   SceneObject& group3 = SceneObject::Create("Group3Blocks", &base);
   SceneObject& group4 = SceneObject::Create("Group4Blocks", &base);
   std::vector<Transform*> blades;
-  std::vector<LiftedBlockController*> lifts;
+  std::vector<Group3BlockAnimator::LiftedBlock> lifts;
   std::vector<Transform*> spines;
   for (vec3 cell : SPECIAL_CELLS) {
     Block(*prefabs, BlockType::NormalBlock2, group1.GetTransform(), cell);
@@ -333,7 +333,10 @@ void BuildBlockUnit(const std::shared_ptr<StageDataHolder>& stages) {
     }
     SceneObject& lift = Block(*prefabs, BlockType::LiftBlock, group3.GetTransform(), cell);
     if (auto* lifted = lift.GetComponentInChildren<LiftedBlockController>(true)) {
-      lifts.push_back(lifted);
+      lifts.push_back(
+          {&lifted->GetTransform(), [ref = Ref<LiftedBlockController>(lifted)](bool on) {
+             if (LiftedBlockController* l = ref.Get()) l->SetLight(on);
+           }});
     }
     spines.push_back(
         &Block(*prefabs, BlockType::SpineBlock, group4.GetTransform(), cell).GetTransform());

@@ -5,7 +5,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "game/blocks/lifted_block_controller.h"
 
 namespace tw {
 
@@ -37,19 +36,16 @@ void Group2BlockAnimator::UpdateAnim(float value) {
   for (Transform* t : cutterMains) SetLocalY(*t, CUTTER_DEPTH * state - CUTTER_DEPTH);
 }
 
-Group3BlockAnimator::Group3BlockAnimator(std::vector<LiftedBlockController*> lifted) {
-  for (LiftedBlockController* l : lifted) liftedBlocks.emplace_back(l);
-}
+Group3BlockAnimator::Group3BlockAnimator(std::vector<LiftedBlock> liftedBlocks)
+    : liftedBlocks(std::move(liftedBlocks)) {}
 
 void Group3BlockAnimator::UpdateAnim(float value) {
   Object().SetActive(IsActive(value));
   if (!IsActive(value)) return;
   const float state = GetState(value);
-  for (const Ref<LiftedBlockController>& ref : liftedBlocks) {
-    LiftedBlockController* lifted = ref.Get();
-    if (!lifted) continue;
-    SetLocalY(lifted->GetTransform(), state);
-    lifted->SetLight(std::abs(value - 2.0f) > LIGHT_OFF_WITHIN);
+  for (const LiftedBlock& lifted : liftedBlocks) {
+    SetLocalY(*lifted.platform, state);
+    if (lifted.setLight) lifted.setLight(std::abs(value - 2.0f) > LIGHT_OFF_WITHIN);
   }
 }
 

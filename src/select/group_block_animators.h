@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -7,7 +8,6 @@
 
 namespace tw {
 
-class LiftedBlockController;
 class Transform;
 
 // One group's special blocks on the group picker's 3-D unit, driven by the picker's scroll
@@ -49,13 +49,18 @@ class Group2BlockAnimator : public Component, public IGroupBlockAnimator {
 class Group3BlockAnimator : public Component, public IGroupBlockAnimator {
  public:
   static constexpr float LIGHT_OFF_WITHIN = 0.01f;
-  explicit Group3BlockAnimator(std::vector<LiftedBlockController*> liftedBlocks);
+  // A lift's platform and the switch of its light.
+  struct LiftedBlock {
+    Transform* platform = nullptr;
+    std::function<void(bool)> setLight;
+  };
+  explicit Group3BlockAnimator(std::vector<LiftedBlock> liftedBlocks);
   void UpdateAnim(float value) override;
   bool IsActive(float value) const override { return value >= 1.5f && value < 2.5f; }
   float GetState(float value) const override { return Rise(value, 2.0f); }
 
  private:
-  std::vector<Ref<LiftedBlockController>> liftedBlocks;
+  std::vector<LiftedBlock> liftedBlocks;
 };
 
 // Spines pushing up from 0.8 to their full height.

@@ -4,7 +4,7 @@
 
 #include "common/kit/store_review_recommender.h"
 #include "engine/core/log.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "select/stage_select_canvas.h"
 
 namespace tw {

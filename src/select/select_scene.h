@@ -1,25 +1,12 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "common/services/scene_base.h"
 #include "engine/scene/ref.h"
-#include "game/stage_data/id_set.h"
+#include "game/stage_data/select_scene_argument.h"
 
 namespace tw {
-
-// How the stage-select scene opens.
-struct SelectSceneArgument {
-  // True: the group picker; false: the stage map.
-  bool IsGroupView = true;
-  // The stage to show; may be empty.
-  std::optional<IdSet> TargetIdSet = IdSet::First();
-  // Stages to show with the unlock animation.
-  std::vector<IdSet> UnlockIdSets;
-
-  bool operator==(const SelectSceneArgument&) const = default;
-};
 
 class StageSelectCanvas;
 

@@ -7,8 +7,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data_holder.h"
-#include "select/cleared_stage_id_list.h"
 #include "select/group_block_animators.h"
 #include "select/stage_group_scroll_value_handler.h"
 

@@ -5,8 +5,8 @@
 #include "common/kit/button_extensions.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data_group.h"
-#include "select/cleared_stage_id_list.h"
 
 namespace tw {
 

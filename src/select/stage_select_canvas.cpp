@@ -2,15 +2,15 @@
 
 #include "common/kit/bg_gradation_controller.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/scene_base.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/game_scene.h"
+#include "game/stage_data/game_scene_argument.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "select/stage_group_select_view.h"
 #include "select/stage_select_camera_mover.h"
 #include "select/stage_select_choice_handler.h"
 #include "select/stage_select_view.h"
-#include "title/title_scene.h"
 
 namespace tw {
 
@@ -53,7 +53,7 @@ void StageSelectCanvas::Show(const SelectSceneArgument& argument) {
 void StageSelectCanvas::SetGroupColors(int groupId, bool fade) {
   if (!parts.colorDataHolder || !parts.bgGradationController) return;
   if (auto colors = parts.colorDataHolder->GetDefaultColorData(groupId)) {
-    parts.bgGradationController->SetGradation(*colors, fade);
+    parts.bgGradationController->SetGradation(colors->BgBottomColor, colors->BgTopColor, fade);
   }
 }
 
@@ -78,9 +78,9 @@ void StageSelectCanvas::FadeFloor(float alpha, bool isImmediate) {
 }
 
 void StageSelectCanvas::OnGroupBack() {
-  TitleScene::PreLoad();
+  SceneDoor<void>::PreLoad(TITLE_SCENE_NAME);
   parts.cameraMover->MoveDown();
-  parts.stageGroupSelectView->Hide([] { TitleScene::AllowChangeScene(); });
+  parts.stageGroupSelectView->Hide([] { SceneLoader::AllowChangeScene(); });
   FadeFloor(0.0f, false);
 }
 
@@ -112,8 +112,8 @@ void StageSelectCanvas::OnMapBack() {
 void StageSelectCanvas::OnStageChosen(int stageId) {
   const IdSet chosen = IdSet::ToIdSet(stageId);
   StageSelectChoiceHandler::ChooseStage(chosen);
-  GameScene::PreLoad(GameScene::Argument{chosen});
-  parts.stageSelectView->Hide(STAGE_CHOSEN_HIDE_DURATION, [] { GameScene::AllowChangeScene(); });
+  SceneDoor<GameSceneArgument>::PreLoad(GAME_SCENE_NAME, GameSceneArgument{chosen});
+  parts.stageSelectView->Hide(STAGE_CHOSEN_HIDE_DURATION, [] { SceneLoader::AllowChangeScene(); });
 }
 
 }  // namespace tw

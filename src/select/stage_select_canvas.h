@@ -24,6 +24,8 @@ class StageSelectView;
 // the title or a stage.
 class StageSelectCanvas : public Component {
  public:
+  // Where the picker's back button leads.
+  static constexpr const char* TITLE_SCENE_NAME = "Title";
   static constexpr float GROUP_FLOOR_ALPHA = 0.5f;
   static constexpr double FLOOR_FADE_DURATION = 0.2;
   static constexpr float MAP_BACK_HIDE_DURATION = 0.3f;

@@ -8,6 +8,8 @@
 
 namespace tw {
 
+StageSelectInputListener::StageSelectInputListener(StageSelectCanvas* canvas) : canvas(canvas) {}
+
 void StageSelectInputListener::Update() {
   const Input& input = Engine::I().GetInput();
   if (input.GetKeyDown(Key::Left)) Navigate({-1, 0});

@@ -14,7 +14,7 @@ class StageSelectCanvas;
 // calls the same three actions.
 class StageSelectInputListener : public Component {
  public:
-  explicit StageSelectInputListener(StageSelectCanvas* canvas) : canvas(canvas) {}
+  explicit StageSelectInputListener(StageSelectCanvas* canvas);
 
   // x right, y up.
   void Navigate(glm::ivec2 direction);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/rect_transform.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data_group.h"
-#include "select/cleared_stage_id_list.h"
 #include "select/stage_item_view_pos_logic.h"
 #include "select/stage_select_item_view.h"
 #include "select/stage_select_link_view.h"

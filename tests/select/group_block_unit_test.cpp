@@ -5,7 +5,7 @@
 #include "engine/scene/euler.h"
 #include "engine/scene/scene_object.h"
 #include "game/blocks/lifted_block_controller.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "select/group_block_animators.h"
 #include "select/stage_group_block_unit.h"
 #include "select/stage_group_scroll_value_handler.h"

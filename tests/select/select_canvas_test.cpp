@@ -2,7 +2,7 @@
 
 #include "common/kit/page_scroll_handler.h"
 #include "engine/ui/text.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "select/stage_group_item_view.h"
 #include "select/stage_select_camera_mover.h"
 #include "select_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/kit/prefs_manager.h"
 #include "common/kit/store_review_recommender.h"
-#include "select/cleared_stage_id_list.h"
+#include "common/services/prefs_manager.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "select_fixture.h"
 
 namespace tw {

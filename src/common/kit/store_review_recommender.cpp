@@ -1,6 +1,6 @@
 #include "common/kit/store_review_recommender.h"
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/core/engine.h"
 #include "engine/reactive/reactive_scheduler.h"
 
