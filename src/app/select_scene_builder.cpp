@@ -377,7 +377,8 @@ void BuildSelectScene(Scene&) {
   floorRenderer.GetMaterial().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
   BuildBlockUnit(stages);
 
-  SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  // The select screens move their own focus with the arrows (locked stages too).
+  SceneObject::Create("EventSystem").AddComponent<EventSystem>().Focus().arrowKeysNavigate = false;
   SceneObject& canvasObject = SceneObject::Create("SelectCanvas");
   canvasObject.AddComponent<Canvas>();
   Transform& root = canvasObject.GetTransform();

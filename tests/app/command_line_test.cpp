@@ -91,6 +91,8 @@ TEST_F(CommandLineTest, GoodValues) {
   EXPECT_TRUE(Parse({"--version"}).version);
   // A later value wins.
   EXPECT_EQ(Parse({"--lang", "ja", "--lang", "en"}).language, "en");
+  EXPECT_EQ(Parse({"--dev", "--scene", "Kit"}).scene, "Kit");
+  EXPECT_EQ(Parse({"--scene=Game", "--stage", "2-1", "--dev"}).scene, "Game");
 }
 
 TEST_F(CommandLineTest, ScriptTokensKeepTheirOrderAndTheirNumbers) {
@@ -170,6 +172,10 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--script", "wait:soon"}, "wait:soon"},
       {{"--script", "  "}, "--script"},
       {{"--moves", "+x", "--script", "+x"}, "--moves and --script"},
+      {{"--scene", "Kit"}, "--dev"},
+      {{"--dev", "--scene", "kit"}, "kit"},
+      {{"--dev", "--scene"}, "--scene"},
+      {{"--dev", "--scene", "Select", "--stage", "1-1"}, "--stage"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -184,9 +190,9 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
-  for (const char* name :
-       {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--script",
-        "--trace", "--exit-on", "--max-seconds", "--screenshot", "--version", "--help"}) {
+  for (const char* name : {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless",
+                           "--moves", "--script", "--trace", "--exit-on", "--max-seconds",
+                           "--screenshot", "--scene", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

@@ -94,7 +94,7 @@ TEST_F(SelectCanvasTest, BackFromAMapShowsThePageOfItsGroup) {
 }
 
 TEST_F(SelectCanvasTest, ThePickerCountsEachGroupsClearedStages) {
-  for (IdSet id : {IdSet{2, 1, 0}, IdSet{2, 1, 1}, IdSet{2, 2, 0}}) ClearedStageIdList::Add(id);
+  for (IdSet id : {IdSet{2, 1, 0}, IdSet{2, 2, 0}, IdSet{2, 2, 1}}) ClearedStageIdList::Add(id);
   Open(FromTitle());
   StageGroupItemView* group2 = GroupView().PageView(1);
   ASSERT_NE(group2, nullptr);

@@ -24,18 +24,34 @@
 
 namespace tw::test {
 
-// The real select scene on the shipped catalogue (group 1: 1-1, 1-2, 1-2-A, 1-3, 1-4), driven
-// through real pointer and key events. Records the sounds, the views and the choices.
+// The real select scene on four groups of G-1, G-2, G-2-A, G-3 and G-4, driven through real
+// pointer and key events. Records the sounds, the views and the choices.
 class SelectTest : public GameTest {
  protected:
+  static std::vector<CatalogueStage> Stages() {
+    std::vector<CatalogueStage> stages;
+    for (int g = 1; g <= 4; ++g) {
+      for (IdSet id :
+           {IdSet{g, 1, 0}, IdSet{g, 2, 0}, IdSet{g, 2, 1}, IdSet{g, 3, 0}, IdSet{g, 4, 0}}) {
+        stages.push_back({id, {"###\n###", "P..\n..."}});
+      }
+    }
+    return stages;
+  }
+
   void SetUp() override {
     GameTest::SetUp();
     ButtonExtensions::ResetGuard();
     PageScrollHandler::ResetForTests();
-    std::string error;
-    auto content = GameContent::Load(GameContent::DefaultStagesFile(), error);
-    ASSERT_TRUE(content) << error;
-    GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*content)));
+    StageCatalogue catalogue = Catalogue(Stages());
+    auto content = std::make_shared<GameContent>();
+    content->stages = catalogue.stages;
+    content->colors = catalogue.colors;
+    if (auto clips = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
+                                      ClipTables::FILE_NAME)) {
+      content->clips = std::move(*clips);
+    }
+    GameContent::SetCurrent(content);
     RegisterScenes();
     subscriptions.push_back(ViewEvents::OnChange().Subscribe(
         [this](const ViewEvents::Change& c) { views.push_back(c.name + (c.shown ? "+" : "-")); }));

@@ -35,7 +35,7 @@ TEST_F(SelectReviewTest, TheStoreReviewIsAskedForOnceThreeStagesOfGroupTwoAreCle
        .cleared = {{1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {3, 1, 0}},
        .requests = 0},
       {.name = "two of group 2", .cleared = {{2, 1, 0}, {2, 2, 0}}, .requests = 0},
-      {.name = "three of group 2", .cleared = {{2, 1, 0}, {2, 2, 0}, {2, 1, 1}}, .requests = 1},
+      {.name = "three of group 2", .cleared = {{2, 1, 0}, {2, 2, 0}, {2, 2, 1}}, .requests = 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

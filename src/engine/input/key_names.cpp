@@ -38,6 +38,12 @@ const char* KeyName(Key key) {
       return "Return";
     case Key::Space:
       return "Space";
+    case Key::Tab:
+      return "Tab";
+    case Key::Home:
+      return "Home";
+    case Key::End:
+      return "End";
     case Key::Count:
       break;
   }

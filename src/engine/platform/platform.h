@@ -59,6 +59,13 @@ class Platform {
 
   // The key the platform knows by that name (any case), if the game reads it.
   virtual std::optional<Key> KeyFromName(std::string_view name) const;
+
+  // Text typing: while on, typed and composed text reaches the input (and a phone shows its
+  // keyboard); `caret` is the window rect (x, y, width, height) the input method's
+  // candidate list should stay clear of. Off, keys are only keys.
+  virtual void StartTextInput(glm::ivec4 caret) = 0;
+  virtual void StopTextInput() = 0;
+  virtual bool IsTextInputActive() const = 0;
 };
 
 // No window, no events: the headless runs and the tests. Addresses are only recorded.
@@ -78,13 +85,22 @@ class NullPlatform : public Platform {
   double Now() const override;
   void Sleep(double) override {}
   bool OpenUrl(const std::string& url) override;
+  void StartTextInput(glm::ivec4 caret) override {
+    textInput = true;
+    textCaret = caret;
+  }
+  void StopTextInput() override { textInput = false; }
+  bool IsTextInputActive() const override { return textInput; }
 
   const std::vector<std::string>& OpenedUrls() const { return opened; }
+  glm::ivec4 TextCaret() const { return textCaret; }
   void SetWindowSize(glm::ivec2 value) { size = value; }
 
  private:
   glm::ivec2 size{540, 960};
   bool quit = false;
+  bool textInput = false;
+  glm::ivec4 textCaret{0};
   std::vector<std::string> opened;
 };
 
