@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -13,11 +14,13 @@
 #include "app/script_driver.h"
 #include "app/select_scene_builder.h"
 #include "app/trace_writer.h"
+#include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -48,6 +51,13 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   }
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+bool StageExists(const IdSet& id) {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  if (!content || !content->stages) return false;
+  const std::vector<IdSet> all = content->stages->GetAllIdSets();
+  return std::find(all.begin(), all.end(), id) != all.end();
 }
 
 // The keys of the script's key tokens, as the platform names them; false (and the message
@@ -128,6 +138,7 @@ int RunProgram(const std::vector<std::string>& args) {
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
   if (options.screenshot) run.screenshot = *options.screenshot;
+  if (!options.headless) WindowPreferences::Apply(run.window);
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
@@ -161,6 +172,12 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
+  // The game goes to stage select on its own, silently as it does for a stepping key; the
+  // person who typed the command is told here, outside the game's log and trace.
+  if (options.stage && !StageExists(*stage)) {
+    std::fprintf(stderr, "tumbleweld: --stage %s: the catalogue has no such stage\n",
+                 stage->ToString().c_str());
+  }
   if (options.scene && *options.scene != "Game") {
     OpenScene(*options.scene, stage);
   } else if (stage) {
@@ -170,6 +187,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   int exitCode = driver.Run();
+  if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
   if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves, script);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
@@ -179,8 +197,12 @@ int RunProgram(const std::vector<std::string>& args) {
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
   if (trace) trace->Close();
-  // Closed before the objects that use it go, so the device is released cleanly.
+  // The tear-down runs here, in this order, while every hub the scene objects reach is
+  // still alive: the audio device first (released cleanly before its users go), then the
+  // engine with every object, routine and tween, then the values not yet written.
   AudioDevice::I().Close();
+  Engine::Shutdown();
+  PreferenceStore::SaveCurrent();
   GameContent::SetCurrent(nullptr);
   return exitCode;
 }
