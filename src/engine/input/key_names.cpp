@@ -24,6 +24,12 @@ const char* KeyName(Key key) {
       return "R";
     case Key::A:
       return "A";
+    case Key::W:
+      return "W";
+    case Key::S:
+      return "S";
+    case Key::D:
+      return "D";
     case Key::LeftBracket:
       return "[";
     case Key::RightBracket:
