@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/game_over_message_view.h"
 #include "game/flow/game_over_sound_controller.h"
 #include "game/flow/stage_no_view.h"
 #include "game/flow/tutorial_art.h"
@@ -110,6 +111,27 @@ MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angl
                                                 UiArt::ButtonSprite(UiArt::Face::Move, true));
 }
 
+// What to do after losing the stage, on a soft plate above the controls; HudLayout places
+// and sizes it for the screen's shape.
+RectTransform& MakeGameOverMessage(Transform& parent) {
+  RectTransform& rect = MakeRect("GameOverMessage", parent, HudLayout::MESSAGE_SIZE_TALL);
+  rect.Object().AddComponent<CanvasGroup>();
+  auto& plate = rect.Object().AddComponent<UiImage>();
+  plate.SetColor(HEADER_PLATE);
+  plate.cornerRadius = 48.0f;
+  plate.raycastTarget = false;
+  RectTransform& label = MakeRect("Text", rect.GetTransform(), glm::vec2(0.0f));
+  label.Stretch({24.0f, 8.0f}, {24.0f, 8.0f});
+  auto& text = label.Object().AddComponent<Text>();
+  text.fontSize = 40.0f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.SetColor(INK);
+  text.raycastTarget = false;
+  UiTexts::Localize(text, "game.gameOverMessage");
+  rect.Object().AddComponent<GameOverMessageView>();
+  return rect;
+}
+
 // Retry can be asked for whenever the hub would take it from the player.
 void WireRetry(Button& retry) {
   auto reload = [ref = Ref<Button>(&retry)] {
@@ -198,6 +220,8 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.undo = &undo.Object().AddComponent<UndoButton>(&undo);
   AddPadGlyph(undo, "B", PAD_B_COLOR);
 
+  RectTransform& message = MakeGameOverMessage(uiRoot);
+
   hud.cameraRotator = &dragArea.Object().AddComponent<CameraRotator>(&cameraRig, hud.movePanel);
 
   // Over everything: the tutorial cards, shown while the UI above is still faded out.
@@ -209,6 +233,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.layout = &canvasObject.AddComponent<HudLayout>(
       hud.canvas, &panel, undo.GetComponent<RectTransform>(), &cards,
       glm::vec2(TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT));
+  hud.layout->SetMessage(&message);
   hud.layout->Apply();
 
   SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();
