@@ -22,6 +22,7 @@
 #include "game/flow/pad_action_listener.h"
 #include "game/flow/prev_next_stage_listener.h"
 #include "game/flow/retry_listener.h"
+#include "game/flow/see_through_controller.h"
 #include "game/flow/stage_bg_gradation.h"
 #include "game/input/answer_listener.h"
 #include "game/input/answer_player.h"
@@ -69,6 +70,7 @@ Transform& MakeCameraRig() {
   camera.Object().AddComponent<BgGradationController>(&camera);
   camera.Object().AddComponent<StageBgGradation>();
   rig.AddComponent<CameraMover>();
+  rig.AddComponent<SeeThroughController>(&camera);
   return rig.GetTransform();
 }
 

@@ -19,8 +19,12 @@ void GameOverMessageView::Awake() {
   GameStateHandler::OnGameOverEvent()
       .Subscribe([this] { FadeTo(1.0f, FADEIN_DURATION); })
       .AddTo(*this);
-  GameStateHandler::OnPlayEvent().Subscribe([this] { FadeTo(0.0f, FADEOUT_DURATION); }).AddTo(*this);
-  GameStateHandler::OnRetryEvent().Subscribe([this] { FadeTo(0.0f, FADEOUT_DURATION); }).AddTo(*this);
+  GameStateHandler::OnPlayEvent()
+      .Subscribe([this] { FadeTo(0.0f, FADEOUT_DURATION); })
+      .AddTo(*this);
+  GameStateHandler::OnRetryEvent()
+      .Subscribe([this] { FadeTo(0.0f, FADEOUT_DURATION); })
+      .AddTo(*this);
   GameStateHandler::OnEndEvent().Subscribe([this] { FadeTo(0.0f, FADEOUT_DURATION); }).AddTo(*this);
   GameStateHandler::OnInitializeEvent()
       .Subscribe([this] {

@@ -82,9 +82,13 @@ TEST_F(GameOverPresentationTest, AFallenCubeLeavesNoGhostButASpineKillLeavesAFai
     bool markStays;
   };
   const Case cases[] = {
-      {.name = "off the edge", .layers = {"###\n###", "P..\n..."}, .fatal = Key::Left,
+      {.name = "off the edge",
+       .layers = {"###\n###", "P..\n..."},
+       .fatal = Key::Left,
        .markStays = false},
-      {.name = "onto a spine", .layers = {"#S#\n###", "P..\n..."}, .fatal = Key::Right,
+      {.name = "onto a spine",
+       .layers = {"#S#\n###", "P..\n..."},
+       .fatal = Key::Right,
        .markStays = true},
   };
   for (const Case& c : cases) {
