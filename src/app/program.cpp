@@ -9,6 +9,7 @@
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
 #include "app/move_driver.h"
+#include "app/title_scene_builder.h"
 #include "app/trace_writer.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
@@ -21,6 +22,7 @@
 #include "game/flow/game_scene.h"
 #include "game/flow/game_state_handler.h"
 #include "game/turn/input_router.h"
+#include "title/title_scene.h"
 
 namespace tw {
 
@@ -34,13 +36,18 @@ void RegisterScenes() {
 
 namespace {
 
-// The stage named on the command line, else the one the catalogue recommends.
+// The stage to open at start: the one --stage names; with --moves alone the recommended
+// one (scripted moves need a stage); otherwise none, and the game opens on the title.
 std::optional<IdSet> StartStage(const CommandLine& options) {
   if (options.stage) {
     return IdSet{options.stage->groupId, options.stage->stageId, options.stage->subStageId};
   }
+  if (!options.moves) return std::nullopt;
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
-  return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+  std::optional<IdSet> recommended =
+      content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+  if (!recommended) Log::Error("ステージがありません");
+  return recommended;
 }
 
 bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
@@ -114,8 +121,7 @@ int RunProgram(const std::vector<std::string>& args) {
   if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
-    Log::Error("ステージがありません");
-    Engine::I().GetScenes().LoadImmediate("Title");
+    Engine::I().GetScenes().LoadImmediate(TitleScene::SceneName());
   }
   int exitCode = driver.Run();
   // The time limit is looked at first: the event may have come in the very last frame.

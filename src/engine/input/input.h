@@ -24,6 +24,7 @@ enum class Key {
   Escape,
   Return,
   Space,
+  M,
   Count
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/model/direction.h"
@@ -10,6 +11,8 @@
 namespace tw {
 
 GridPos PCInputListener::GetMoveInput() {
+  // A panel or card over the stage keeps the keys to itself.
+  if (ModalLayer::AnyOpen()) return Direction::Neutral;
   // Tested in this order; the first held key wins.
   static const std::array<std::pair<Key, GridPos>, 4> MOVE_KEYS{{
       {Key::Right, Direction::XPlus},
@@ -25,6 +28,7 @@ GridPos PCInputListener::GetMoveInput() {
 }
 
 bool PCInputListener::GetUndoInput() {
+  if (ModalLayer::AnyOpen()) return false;
   const Input& input = Engine::I().GetInput();
   return input.GetKey(Key::Delete) || input.GetKey(Key::Backspace) || input.GetKey(Key::Z);
 }

@@ -52,6 +52,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::Return;
     case SDLK_SPACE:
       return Key::Space;
+    case SDLK_m:
+      return Key::M;
     default:
       break;
   }
