@@ -4,9 +4,9 @@
 #include "app/game_hud_builder.h"
 #include "app/templates/block_templates.h"
 #include "common/kit/bg_gradation_controller.h"
-#include "common/kit/json_save_manager.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/json_save_manager.h"
 #include "common/services/localization/localize_manager.h"
 #include "common/services/scene_search.h"
 #include "common/services/singleton_manager_object.h"
@@ -14,27 +14,28 @@
 #include "engine/render/camera.h"
 #include "engine/scene/euler.h"
 #include "engine/scene/scene_object.h"
-#include "game/blocks/player_fusioner.h"
-#include "game/blocks/player_generator.h"
-#include "game/blocks/player_gravitier.h"
-#include "game/blocks/player_manager.h"
-#include "game/blocks/stage_creator.h"
-#include "game/blocks/stage_manager.h"
-#include "game/blocks/stage_shower.h"
-#include "game/blocks/stage_unit_factory.h"
 #include "game/flow/camera_mover.h"
 #include "game/flow/game_loader.h"
 #include "game/flow/game_quiter.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/prev_next_stage_listener.h"
 #include "game/flow/retry_listener.h"
-#include "game/turn/answer_listener.h"
-#include "game/turn/answer_player.h"
-#include "game/turn/input_controller.h"
-#include "game/turn/input_router.h"
+#include "game/flow/stage_bg_gradation.h"
+#include "game/input/answer_listener.h"
+#include "game/input/answer_player.h"
+#include "game/input/input_controller.h"
+#include "game/input/input_router.h"
+#include "game/input/undo_event_handler.h"
+#include "game/player/player_generator.h"
+#include "game/player/player_manager.h"
+#include "game/stage/stage_creator.h"
+#include "game/stage/stage_manager.h"
+#include "game/stage/stage_shower.h"
+#include "game/stage/stage_unit_factory.h"
 #include "game/turn/player_action_executor.h"
+#include "game/turn/player_fusioner.h"
+#include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "game/turn/undo_event_handler.h"
 #include "select/select_scene.h"
 
 namespace tw {
@@ -64,6 +65,7 @@ Transform& MakeCameraRig() {
   t.SetLocalRotation(EulerToQuat({CAMERA_PITCH, CAMERA_YAW, 0.0f}));
   t.SetLocalPosition(t.LocalRotation() * glm::vec3(0.0f, 0.0f, -CAMERA_DISTANCE));
   camera.Object().AddComponent<BgGradationController>(&camera);
+  camera.Object().AddComponent<StageBgGradation>();
   rig.AddComponent<CameraMover>();
   return rig.GetTransform();
 }

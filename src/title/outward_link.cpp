@@ -47,16 +47,18 @@ std::filesystem::path InsideFolder(const std::filesystem::path& file,
 
 }  // namespace
 
-std::string OutwardLink::Resolve(std::string_view address, const std::filesystem::path& shippedDir) {
+std::string OutwardLink::Resolve(std::string_view address,
+                                 const std::filesystem::path& shippedDir) {
   if (address.empty()) return {};
   if (IsHttps(address)) return std::string(address);
   const std::filesystem::path relative(address);
   const bool plainPath = address.find("://") == std::string_view::npos &&
                          address.find(':') == std::string_view::npos && relative.is_relative();
-  const std::filesystem::path page = plainPath ? InsideFolder(shippedDir / relative, shippedDir)
-                                               : std::filesystem::path{};
+  const std::filesystem::path page =
+      plainPath ? InsideFolder(shippedDir / relative, shippedDir) : std::filesystem::path{};
   if (page.empty()) {
-    Log::Error(fmt::format("開けないアドレスです（https: のアドレスか同梱のページのみ）: {}", address));
+    Log::Error(
+        fmt::format("開けないアドレスです（https: のアドレスか同梱のページのみ）: {}", address));
     return {};
   }
   return std::string(FILE_SCHEME) + page.string();

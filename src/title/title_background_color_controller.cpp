@@ -24,7 +24,7 @@ void TitleBackgroundColorController::Start() {
     Log::Error(fmt::format("Groupが見つかりません: {}", TITLE_COLOR_GROUP));
     return;
   }
-  gradation->SetGradation(*data, true);
+  gradation->SetGradation(data->BgBottomColor, data->BgTopColor, true);
 }
 
 }  // namespace tw

@@ -98,8 +98,7 @@ void TitleMenuCanvasController::CrossFade(CanvasGroup* fadeOutGroup, CanvasGroup
   current = fadeInGroup;
   Sequence s = Sequence::Create();
   s.Append(UiTweens::Fade(*fadeOutGroup, 0.0f, 0.15).SetEase(Ease::InCubic))
-      .Join(
-          Tweens::Scale(fadeOutGroup->GetTransform(), isNext ? SHRUNK_SCALE : GROWN_SCALE, 0.36))
+      .Join(Tweens::Scale(fadeOutGroup->GetTransform(), isNext ? SHRUNK_SCALE : GROWN_SCALE, 0.36))
       .Join(UiTweens::Fade(*fadeInGroup, 1.0f, 0.2).SetEase(Ease::InCubic))
       .Join(Tweens::Scale(fadeInGroup->GetTransform(), 1.0f, 0.44));
   Ref<CanvasGroup> out(fadeOutGroup);

@@ -4,6 +4,8 @@
 #include "common/kit/graphic_extensions.h"
 #include "common/kit/modal_layer.h"
 #include "common/kit/view_events.h"
+#include "common/services/scene_base.h"
+#include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/reactive/reactive_scheduler.h"
@@ -16,7 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
-#include "select/select_scene.h"
+#include "game/stage_data/select_scene_argument.h"
 #include "title/title_menu_canvas_controller.h"
 
 namespace tw {
@@ -98,16 +100,16 @@ void TitleUIController::Show() {
 void TitleUIController::Play() {
   if (!canPlay) return;
   canPlay = false;
-  SelectScene::Argument argument;
+  SelectSceneArgument argument;
   argument.IsGroupView = true;
   argument.TargetIdSet = std::nullopt;
   argument.UnlockIdSets.clear();
-  SelectScene::PreLoad(argument);
+  SceneDoor<SelectSceneArgument>::PreLoad(SELECT_SCENE_NAME, argument);
   ViewEvents::Hidden(VIEW_NAME);
   tw::Sequence s = tw::Sequence::Create();
   if (parts.canvasGroup) s.Append(UiTweens::Fade(*parts.canvasGroup, 0.0f, 0.4));
   s.Join(FadeEffect(0.0f, 0.4));
-  sequence = s.Handle().SetLink(*this).OnComplete([] { SelectScene::AllowChangeScene(); });
+  sequence = s.Handle().SetLink(*this).OnComplete([] { SceneLoader::AllowChangeScene(); });
 }
 
 void TitleUIController::OpenMenu() {

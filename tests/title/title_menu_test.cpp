@@ -28,7 +28,8 @@ class TitleMenuTest : public test::TitleTest {
   }
   // The fill button labelled by text `textId` in `group`.
   Button* ButtonIn(CanvasGroup* group, int index) {
-    std::vector<ButtonFiller*> fillers = group->Object().GetComponentsInChildren<ButtonFiller>(true);
+    std::vector<ButtonFiller*> fillers =
+        group->Object().GetComponentsInChildren<ButtonFiller>(true);
     return fillers.at(static_cast<size_t>(index))->GetComponent<Button>();
   }
   // A tap, then long enough for the fill (0.2 s) and the cross-fade (0.44 s), and past the

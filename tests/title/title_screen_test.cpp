@@ -56,7 +56,8 @@ TEST_F(TitleScreenTest, QuickPressesStartOneSceneChangeToTheGroupPicker) {
   EXPECT_EQ(std::count(activated.begin(), activated.end(), "Select"), 1);
   ASSERT_TRUE(SelectScene::LastArgument());
   EXPECT_TRUE(SelectScene::LastArgument()->IsGroupView);
-  EXPECT_FALSE(SelectScene::LastArgument()->TargetIdSet) << "the picker opens at the recommended group";
+  EXPECT_FALSE(SelectScene::LastArgument()->TargetIdSet)
+      << "the picker opens at the recommended group";
   EXPECT_TRUE(SelectScene::LastArgument()->UnlockIdSets.empty());
 }
 

@@ -86,7 +86,8 @@ GameSettingCanvasController& GameSettingTemplate::Panel(Transform& parent) {
 
   float y = CONTENT_SIZE.y * 0.5f - 280.0f;
   constexpr float STEP = 160.0f;
-  ToggleController& bgm = ToggleIn(Row(content, "game.setting.bgm", y), BGMManager::PREF_KEY_IS_BGM);
+  ToggleController& bgm =
+      ToggleIn(Row(content, "game.setting.bgm", y), BGMManager::PREF_KEY_IS_BGM);
   y -= STEP;
   ToggleController& se = ToggleIn(Row(content, "game.setting.se", y), SEManager::PREF_KEY_IS_SE);
   y -= STEP;

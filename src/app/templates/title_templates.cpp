@@ -104,8 +104,7 @@ TitleMenuCanvasController& TitleTemplates::Menu(Transform& parent, const TitleLi
   parts.creditButton = &MenuButton(column.GetTransform(), "title.menu.credit", BUTTON_SIZE);
   parts.policyButton = &MenuButton(column.GetTransform(), "title.menu.policy", BUTTON_SIZE);
   parts.storeButton = &MenuButton(column.GetTransform(), "title.menu.store", BUTTON_SIZE);
-  parts.closeTitleMenuButton =
-      &MenuButton(column.GetTransform(), "title.menu.close", BUTTON_SIZE);
+  parts.closeTitleMenuButton = &MenuButton(column.GetTransform(), "title.menu.close", BUTTON_SIZE);
 
   // Credits: the licences in a scroll view, the maker's profile and the way back.
   parts.creditGroup = &View("CreditGroup", root.GetTransform(), CREDIT_SIZE);

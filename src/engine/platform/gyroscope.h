@@ -26,7 +26,7 @@ class NullGyroscope : public Gyroscope {
   std::optional<glm::quat> Attitude() override { return std::nullopt; }
 };
 
-// The gyroscope of this build (SDL's sensors) unless one was installed.
+// The installed gyroscope, else the back end's, else none.
 Gyroscope& PlatformGyroscope();
 // Installs `gyroscope` (not owned); null goes back to the build's own.
 void SetPlatformGyroscope(Gyroscope* gyroscope);

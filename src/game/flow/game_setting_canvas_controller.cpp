@@ -5,6 +5,8 @@
 #include "common/kit/modal_layer.h"
 #include "common/kit/view_events.h"
 #include "common/kit/widgets/button_filler.h"
+#include "common/services/scene_base.h"
+#include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/scene/scene_object.h"
@@ -13,9 +15,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/blocks/stage_manager.h"
-#include "game/flow/game_state_handler.h"
-#include "select/select_scene.h"
+#include "game/stage/stage_manager.h"
+#include "game/stage_data/select_scene_argument.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
@@ -97,13 +99,13 @@ void GameSettingCanvasController::BackToSelect() {
   if (hiding) return;
   GameStateHandler::OnEnd();
   Hide();
-  SelectScene::Argument argument;
+  SelectSceneArgument argument;
   argument.IsGroupView = false;
   argument.TargetIdSet = StageManager::PlayingStageIdSet();
   argument.UnlockIdSets.clear();
-  SelectScene::PreLoad(argument);
-  PendingSceneChange() = Engine::I().GetReactive().Timer(
-      ALLOW_CHANGE_SCENE_DELAY, [] { SelectScene::AllowChangeScene(); });
+  SceneDoor<SelectSceneArgument>::PreLoad(SELECT_SCENE_NAME, argument);
+  PendingSceneChange() = Engine::I().GetReactive().Timer(ALLOW_CHANGE_SCENE_DELAY,
+                                                         [] { SceneLoader::AllowChangeScene(); });
 }
 
 void GameSettingCanvasController::Close() {

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_setting_canvas_controller.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

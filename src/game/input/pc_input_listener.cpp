@@ -1,0 +1,36 @@
+#include "game/input/pc_input_listener.h"
+
+#include <array>
+#include <utility>
+
+#include "common/kit/modal_layer.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "game/model/direction.h"
+
+namespace tw {
+
+GridPos PCInputListener::GetMoveInput() {
+  // A panel or card over the stage keeps the keys to itself.
+  if (ModalLayer::AnyOpen()) return Direction::Neutral;
+  // Tested in this order; the first held key wins.
+  static const std::array<std::pair<Key, GridPos>, 4> MOVE_KEYS{{
+      {Key::Right, Direction::XPlus},
+      {Key::Left, Direction::XMinus},
+      {Key::Up, Direction::ZPlus},
+      {Key::Down, Direction::ZMinus},
+  }};
+  const Input& input = Engine::I().GetInput();
+  for (const auto& [key, direction] : MOVE_KEYS) {
+    if (input.GetKey(key)) return direction;
+  }
+  return Direction::Neutral;
+}
+
+bool PCInputListener::GetUndoInput() {
+  if (ModalLayer::AnyOpen()) return false;
+  const Input& input = Engine::I().GetInput();
+  return input.GetKey(Key::Delete) || input.GetKey(Key::Backspace) || input.GetKey(Key::Z);
+}
+
+}  // namespace tw
