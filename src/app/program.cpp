@@ -8,6 +8,7 @@
 #include "app/demo_scene.h"
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
 #include "app/title_scene_builder.h"
 #include "app/trace_writer.h"
@@ -22,6 +23,7 @@
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
+#include "select/select_scene.h"
 #include "title/title_scene.h"
 
 namespace tw {
@@ -29,6 +31,7 @@ namespace tw {
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
+  scenes.Register("Kit", BuildKitScene);
   scenes.Register("Title", BuildTitleScene);
   scenes.Register("Select", BuildSelectScene);
   scenes.Register("Game", BuildGameScene);
@@ -36,16 +39,20 @@ void RegisterScenes() {
 
 namespace {
 
-// The stage to open at start: the one --stage names; with --moves alone the recommended
-// one (scripted moves need a stage); otherwise none, and the game opens on the title.
+std::optional<IdSet> RecommendedStage() {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+// The stage to open at start: the one --stage names; with --moves or --scene Game alone
+// the recommended one (scripted moves need a stage); otherwise none, and the game opens on
+// the title.
 std::optional<IdSet> StartStage(const CommandLine& options) {
   if (options.stage) {
     return IdSet{options.stage->groupId, options.stage->stageId, options.stage->subStageId};
   }
-  if (!options.moves) return std::nullopt;
-  const std::shared_ptr<const GameContent>& content = GameContent::Current();
-  std::optional<IdSet> recommended =
-      content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+  if (!options.moves && options.scene != "Game") return std::nullopt;
+  std::optional<IdSet> recommended = RecommendedStage();
   if (!recommended) Log::Error("ステージがありません");
   return recommended;
 }
@@ -60,6 +67,20 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
+}
+
+// --scene: a scene by name, with the argument it opens with from the title.
+void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
+  if (name == "Kit") {
+    KitScene::ChangeScene();
+  } else if (name == "Title") {
+    TitleScene::ChangeScene();
+  } else if (name == "Select") {
+    SelectScene::Argument argument;
+    argument.IsGroupView = true;
+    if (recommended) argument.TargetIdSet = *recommended;
+    SelectScene::ChangeScene(argument);
+  }
 }
 
 }  // namespace
@@ -118,7 +139,9 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
-  if (stage) {
+  if (options.scene && *options.scene != "Game") {
+    OpenScene(*options.scene, RecommendedStage());
+  } else if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
     Engine::I().GetScenes().LoadImmediate(TitleScene::SceneName());

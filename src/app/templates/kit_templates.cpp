@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game_content.h"
+#include "app/ui_parts.h"
 #include "app/ui_texts.h"
 #include "common/kit/alpha_model.h"
 #include "common/kit/screens/credit_view.h"
@@ -44,10 +45,7 @@ Button& MakeTextButton(const std::string& name, Transform& parent, glm::vec2 siz
 }  // namespace
 
 RectTransform& KitTemplates::Rect(const std::string& name, Transform& parent, glm::vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = size;
-  return rect;
+  return ui_parts::MakeRect(name, parent, size);
 }
 
 UiImage& KitTemplates::Plate(RectTransform& rect, glm::vec4 color, float cornerRadius,
