@@ -100,7 +100,7 @@ void BuildTitleScene(Scene&) {
       .AddComponent<TitleGyroController>(&camera.GetTransform());
   std::shared_ptr<Material> effect = MakeDriftingBlocks();
 
-  SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  auto& eventSystem = SceneObject::Create("EventSystem").AddComponent<EventSystem>();
   SceneObject& canvasObject = SceneObject::Create("TitleCanvas");
   canvasObject.AddComponent<Canvas>();
   Transform& root = canvasObject.GetTransform();
@@ -150,6 +150,7 @@ void BuildTitleScene(Scene&) {
   };
   parts.menuParent = &root;
   parts.effectMaterial = effect;
+  parts.eventSystem = &eventSystem;
   ui.Object().AddComponent<TitleUIController>(std::move(parts));
 
   SceneObject::Create("TitleScene").AddComponent<TitleScene>();

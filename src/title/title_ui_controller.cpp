@@ -15,6 +15,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
@@ -23,7 +24,8 @@
 
 namespace tw {
 
-TitleUIController::TitleUIController(Parts parts) : parts(std::move(parts)) {}
+TitleUIController::TitleUIController(Parts parts)
+    : parts(std::move(parts)), eventSystem(this->parts.eventSystem) {}
 
 void TitleUIController::Awake() {
   canPlay = false;
@@ -45,7 +47,10 @@ void TitleUIController::Update() {
     if (input.GetKeyDown(Key::Escape)) ModalLayer::CancelTop();
     return;
   }
-  if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) {
+  // Once the focus is on a button, Enter presses that one.
+  const EventSystem* events = eventSystem.Get();
+  const bool focused = events && events->Focus().Focused();
+  if (!focused && (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space))) {
     Play();
   } else if (input.GetKeyDown(Key::M)) {
     OpenMenu();

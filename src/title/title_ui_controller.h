@@ -11,6 +11,7 @@ namespace tw {
 
 class Button;
 class CanvasGroup;
+class EventSystem;
 class Material;
 class Text;
 class TitleMenuCanvasController;
@@ -19,7 +20,8 @@ class UiImage;
 
 // The title screen's UI: the logo fades in, then "tap to start" pulses; a start pre-loads
 // stage select on its group picker and hands over once the title has faded out. Enter or
-// Space start as a tap does, M opens the menu, Escape goes back in an open menu.
+// Space start as a tap does (or press the button the keyboard focus was moved to), M opens
+// the menu, Escape goes back in an open menu.
 class TitleUIController : public Component {
  public:
   static constexpr double TAP_TO_START_INTERVAL = 1.4;
@@ -42,6 +44,8 @@ class TitleUIController : public Component {
     // Where the menu is made.
     Transform* menuParent = nullptr;
     std::shared_ptr<Material> effectMaterial;
+    // Whose keyboard focus decides what Enter presses once the player has moved it.
+    EventSystem* eventSystem = nullptr;
   };
   explicit TitleUIController(Parts parts);
 
@@ -66,6 +70,7 @@ class TitleUIController : public Component {
   TweenHandle FadeEffect(float end, double duration);
 
   Parts parts;
+  Ref<EventSystem> eventSystem;
   bool canPlay = false;
   Ref<TitleMenuCanvasController> titleMenuCanvasInstance;
   TweenHandle sequence;

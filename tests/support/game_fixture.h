@@ -23,6 +23,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/tutorial_manager.h"
 #include "game/model/model_provider.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
@@ -238,6 +239,13 @@ class GameTest : public EngineTest {
     RegisterScenes();
     GameScene::ChangeScene({start});
     return FramesUntilState(GameStateHandler::GameState::Initialize, 10) >= 0;
+  }
+  // Takes the tutorial cards (and the manager that makes them) out of the game scene: a
+  // card holds the player's keys while it is up, and tests that play by keys on the first
+  // stage of a group are not about the cards.
+  void DropTutorials() {
+    if (TutorialManager* tutorials = Find<TutorialManager>()) tutorials->Object().Destroy();
+    Frames(1);
   }
   // The first T of the active scene.
   template <class T>

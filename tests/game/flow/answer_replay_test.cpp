@@ -62,6 +62,7 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
     const std::vector<InputType> answer = content->stages->GetStageData(id)->AnswerInputs;
     ASSERT_FALSE(answer.empty());
     ASSERT_TRUE(BootGame(std::move(*content), id));
+    DropTutorials();
     ASSERT_GE(FramesUntilState(State::Play, 200), 0);
     for (size_t turn = 0; turn < answer.size(); ++turn) {
       KeyDown(KeyOf(answer[turn]));

@@ -39,6 +39,7 @@ TEST_F(GameSceneTest, PlayBeginsWhenThePlayerHasPoppedIn) {
 
 TEST_F(GameSceneTest, ArrowKeysDoNothingUntilPlayBegins) {
   ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  DropTutorials();
   const GridPos spawn = ModelProvider::PlayerModel()->OriginalPlayerPos();
   KeyDown(Key::Right);
   Frames(30);

@@ -77,6 +77,7 @@ class SolutionPlaybackTest : public test::GameTest {
     std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
     if (!content) return false;
     if (!BootGame(std::move(*content), id)) return false;
+    DropTutorials();
     clearSubscription = GameStateHandler::OnClearEvent().Subscribe([this] { ++clears; });
     inputSubscription = InputRouter::OnGameInput().Subscribe([this] { ++inputs; });
     return true;

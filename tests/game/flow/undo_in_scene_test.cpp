@@ -44,6 +44,7 @@ class UndoInSceneTest : public test::GameTest {
  protected:
   bool Start(std::vector<std::string> layers) {
     if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
+    DropTutorials();
     return FramesUntilState(State::Play, 200) >= 0;
   }
   // One move by its arrow key, until the turn has ended.

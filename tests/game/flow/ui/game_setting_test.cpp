@@ -165,9 +165,8 @@ TEST_F(GameSettingTest, BackToSelectLeavesSixTenthsOfASecondAfterTheTapForTheSta
   const double tapped = engine().GetTime().TimeSinceStart();
   Wait(0.25);  // the fill runs the action
   EXPECT_EQ(GameStateHandler::Current(), State::None);
-  ASSERT_GE(FramesUntil([this] { return engine().GetWorld().ActiveScene().Name() == "Select"; },
-                        120),
-            0);
+  ASSERT_GE(
+      FramesUntil([this] { return engine().GetWorld().ActiveScene().Name() == "Select"; }, 120), 0);
   EXPECT_NEAR(engine().GetTime().TimeSinceStart() - tapped, 0.2 + 0.6, 0.05);
   Frames(2);
   ASSERT_TRUE(SelectScene::LastArgument());
@@ -243,11 +242,11 @@ TEST_F(GameSettingTest, TheLanguageButtonCyclesAndThePanelFollowsAtOnce) {
     const char* sprite;
   };
   for (const Step& step : {Step{.language = LocalizeManager::Language::En,
-                                .heading = "Settings",
-                                .sprite = UiArt::LANGUAGE_EN_SPRITE},
+                          .heading = "Settings",
+                          .sprite = UiArt::LANGUAGE_EN_SPRITE},
                            Step{.language = LocalizeManager::Language::Ja,
-                                .heading = "設定",
-                                .sprite = UiArt::LANGUAGE_JA_SPRITE}}) {
+                           .heading = "設定",
+                           .sprite = UiArt::LANGUAGE_JA_SPRITE}}) {
     // Every press counts, however quick.
     Tap(Centre(*button));
     EXPECT_EQ(LocalizeManager::CurrentLanguage().Value(), step.language);
