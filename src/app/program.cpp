@@ -16,6 +16,7 @@
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -155,6 +156,8 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tumbleweld: --exit-on %s: not reached\n", ExitEventName(*options.exitOn));
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
+  // What the player set (music, effects, vibration, language) outlives the run.
+  PreferenceStore::I().Save();
   if (trace) trace->Close();
   // Closed before the objects that use it go, so the device is released cleanly.
   AudioDevice::I().Close();

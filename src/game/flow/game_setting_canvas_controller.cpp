@@ -8,6 +8,7 @@
 #include "common/services/scene_base.h"
 #include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
+#include "engine/platform/preference_store.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
@@ -76,6 +77,8 @@ void GameSettingCanvasController::Hide(std::function<void()> onComplete) {
   hiding = true;
   sequence.Complete();
   ViewEvents::Hidden(VIEW_NAME);
+  // The switches and the language are kept as the panel closes, not only at a clean exit.
+  PreferenceStore::I().Save();
   if (!back || !content) {
     if (onComplete) onComplete();
     Object().Destroy();

@@ -8,6 +8,7 @@
 #include "common/services/localization/localize_manager.h"
 #include "common/services/prefs_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -255,6 +256,20 @@ TEST_F(GameSettingTest, TheLanguageButtonCyclesAndThePanelFollowsAtOnce) {
     EXPECT_EQ(PrefsManager::GetString(LocalizeManager::PREF_KEY_LANGUAGE_SETTING, ""),
               LocalizeManager::LanguageName(step.language));
   }
+}
+
+TEST_F(GameSettingTest, TheSwitchesAreInThePreferenceFileOnceThePanelCloses) {
+  ASSERT_TRUE(BootInPlay());
+  OpenPanel();
+  Tap(Centre(*PanelToggle(0)));
+  Tap(Centre(*PanelToggle(2)));
+  TapKey(Key::Escape);
+  Wait(0.3);
+  // Read back from the file, as the next start would.
+  PreferenceStore::Discard();
+  PrefsManager::ClearCache();
+  EXPECT_FALSE(PrefsManager::GetBool(BGMManager::PREF_KEY_IS_BGM, true));
+  EXPECT_FALSE(PrefsManager::GetBool("IS_VIBRATION", true));
 }
 
 }  // namespace
