@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -256,6 +257,20 @@ TEST_F(GameSettingTest, TheLanguageButtonCyclesAndThePanelFollowsAtOnce) {
     EXPECT_EQ(PrefsManager::GetString(LocalizeManager::PREF_KEY_LANGUAGE_SETTING, ""),
               LocalizeManager::LanguageName(step.language));
   }
+}
+
+TEST_F(GameSettingTest, TheKeyboardAloneSwitchesTheMusicOff) {
+  ASSERT_TRUE(BootInPlay());
+  TapKey(Key::Escape);
+  ASSERT_NE(Panel(), nullptr);
+  Wait(0.4);
+  TapKey(Key::Tab);
+  EventSystem* events = Find<EventSystem>();
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->Focus().Focused(), &PanelToggle(0)->Object()) << "the focus starts on music";
+  TapKey(Key::Return);
+  EXPECT_FALSE(PanelToggle(0)->IsOn());
+  EXPECT_FALSE(PrefsManager::GetBool(BGMManager::PREF_KEY_IS_BGM, true));
 }
 
 TEST_F(GameSettingTest, TheSwitchesAreInThePreferenceFileOnceThePanelCloses) {
