@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/message_text.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/development_mode.h"
 #include "engine/platform/system_language.h"
@@ -47,20 +48,6 @@ const OptionInfo* FindOption(std::string_view name) {
     if (name == o.name) return &o;
   }
   return nullptr;
-}
-
-// Shown back to the user inside one line: control characters would break it.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      out += fmt::format("\\x{:02x}", u);
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 bool ParseNonNegativeInt(std::string_view text, int& out) {
@@ -198,8 +185,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.stage = *stage;
     } else if (name == "--stages") {
       std::error_code ec;
-      if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
+      const auto status = std::filesystem::status(value, ec);
+      if (value.empty() || !std::filesystem::exists(status)) {
         return fail(fmt::format("--stages: no such file \"{}\"", shown));
+      }
+      if (std::filesystem::is_directory(status)) {
+        return fail(fmt::format("--stages: \"{}\" is a folder, not a catalogue file", shown));
+      }
+      if (!std::filesystem::is_regular_file(status)) {
+        return fail(fmt::format("--stages: \"{}\" is not a regular file", shown));
       }
       cl.stagesFile = value;
     } else if (name == "--data-dir") {

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,10 +13,12 @@
 #include "app/move_driver.h"
 #include "app/title_scene_builder.h"
 #include "app/trace_writer.h"
+#include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
@@ -56,6 +59,13 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   std::optional<IdSet> recommended = RecommendedStage();
   if (!recommended) Log::Error("ステージがありません");
   return recommended;
+}
+
+bool StageExists(const IdSet& id) {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  if (!content || !content->stages) return false;
+  const std::vector<IdSet> all = content->stages->GetAllIdSets();
+  return std::find(all.begin(), all.end(), id) != all.end();
 }
 
 bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
@@ -119,6 +129,7 @@ int RunProgram(const std::vector<std::string>& args) {
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
   if (options.screenshot) run.screenshot = *options.screenshot;
+  if (!options.headless) WindowPreferences::Apply(run.window);
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
@@ -140,6 +151,12 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
+  // The game goes to stage select on its own, silently as it does for a stepping key; the
+  // person who typed the command is told here, outside the game's log and trace.
+  if (options.stage && !StageExists(*stage)) {
+    std::fprintf(stderr, "tumbleweld: --stage %s: the catalogue has no such stage\n",
+                 stage->ToString().c_str());
+  }
   if (options.scene && *options.scene != "Game") {
     OpenScene(*options.scene, RecommendedStage());
   } else if (stage) {
@@ -148,6 +165,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate(TitleScene::SceneName());
   }
   int exitCode = driver.Run();
+  if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
   if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
@@ -159,8 +177,12 @@ int RunProgram(const std::vector<std::string>& args) {
   // What the player set (music, effects, vibration, language) outlives the run.
   PreferenceStore::I().Save();
   if (trace) trace->Close();
-  // Closed before the objects that use it go, so the device is released cleanly.
+  // The tear-down runs here, in this order, while every hub the scene objects reach is
+  // still alive: the audio device first (released cleanly before its users go), then the
+  // engine with every object, routine and tween, then the values not yet written.
   AudioDevice::I().Close();
+  Engine::Shutdown();
+  PreferenceStore::SaveCurrent();
   GameContent::SetCurrent(nullptr);
   return exitCode;
 }

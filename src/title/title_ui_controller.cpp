@@ -3,6 +3,7 @@
 #include "common/kit/button_extensions.h"
 #include "common/kit/graphic_extensions.h"
 #include "common/kit/modal_layer.h"
+#include "common/kit/pad_actions.h"
 #include "common/kit/view_events.h"
 #include "common/services/scene_base.h"
 #include "common/services/scene_loader.h"
@@ -36,6 +37,19 @@ void TitleUIController::Awake() {
   ButtonExtensions::OnClick(parts.menuButton, [self] {
     if (TitleUIController* c = self.Get()) c->OpenMenu();
   });
+  // A pad: A starts, Start opens the menu, B goes back in it.
+  PadActions::ConfirmObservable()
+      .Subscribe([self] {
+        TitleUIController* c = self.Get();
+        if (c && !ModalLayer::AnyOpen() && !c->FocusElsewhere()) c->Play();
+      })
+      .AddTo(*this);
+  PadActions::OpenSettingsObservable()
+      .Subscribe([self] {
+        if (TitleUIController* c = self.Get(); c && !ModalLayer::AnyOpen()) c->OpenMenu();
+      })
+      .AddTo(*this);
+  PadActions::BackObservable().Subscribe([] { ModalLayer::CancelTop(); }).AddTo(*this);
   Initialize();
   Engine::I().GetReactive().Timer(SHOW_DELAY, [this] { Show(); }).AddTo(*this);
 }
@@ -47,14 +61,17 @@ void TitleUIController::Update() {
     if (input.GetKeyDown(Key::Escape)) ModalLayer::CancelTop();
     return;
   }
-  // Once the focus is on a button, Enter presses that one.
-  const EventSystem* events = eventSystem.Get();
-  const bool focused = events && events->Focus().Focused();
-  if (!focused && (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space))) {
+  if (!FocusElsewhere() && (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space))) {
     Play();
   } else if (input.GetKeyDown(Key::M)) {
     OpenMenu();
   }
+}
+
+bool TitleUIController::FocusElsewhere() const {
+  // Once the keyboard focus is on a button, Enter presses that one.
+  const EventSystem* events = eventSystem.Get();
+  return events && events->Focus().Focused();
 }
 
 float TitleUIController::EffectAlpha() const {

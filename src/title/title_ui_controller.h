@@ -63,6 +63,7 @@ class TitleUIController : public Component {
   void Update() override;
 
  private:
+  bool FocusElsewhere() const;
   void Initialize();
   void Show();
   void SetEffectAlpha(float alpha);

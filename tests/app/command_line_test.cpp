@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +103,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
     std::string mentions;
   };
   const std::string missingFile = (dir / "missing.json").string();
+  const std::string fifo = (dir / "stages.fifo").string();
+  ::mkfifo(fifo.c_str(), 0600);
   const std::vector<Case> cases = {
       {{"--bogus"}, "--bogus"},
       {{"--bogus=1"}, "--bogus"},
@@ -119,7 +123,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--stage", "99999999999-1"}, "--stage"},
       {{"--stage", " 2-3"}, "--stage"},
       {{"--stages", missingFile}, missingFile},
-      {{"--stages", dir.string()}, "--stages"},
+      {{"--stages", dir.string()}, "is a folder, not a catalogue file"},
+      {{"--stages", fifo}, "is not a regular file"},
       {{"--data-dir", stagesFile}, "--data-dir"},
       {{"--data-dir="}, "--data-dir"},
       {{"--lang", "fr"}, "fr"},
@@ -142,6 +147,7 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--dev=yes"}, "--dev"},
       {{"--headless", "--screenshot", (dir / "x.png").string()}, "--headless"},
       {{"--lang", "ja\nen"}, "\\x0a"},
+      {{"--lang", "\xff\xfe"}, "\\xff\\xfe"},
       {{"--scene", "Kit"}, "--dev"},
       {{"--dev", "--scene", "kit"}, "kit"},
       {{"--dev", "--scene"}, "--scene"},

@@ -22,6 +22,7 @@
 
 #include "figures.h"
 #include "game/stage_data/stage_catalogue_file.h"
+#include "game/stage_data/stage_playability.h"
 #include "generator.h"
 #include "report.h"
 #include "solver.h"
@@ -40,7 +41,8 @@ const char* USAGE =
     "       tw_solve --build SOURCE --out CATALOGUE [--stats] [--max-states N]\n"
     "       tw_solve --report CATALOGUE [--out FILE] [--max-states N]\n"
     "       tw_solve --generate GROUP [--seed N] [--threads N] [--size XxYxZ] [--moves N]\n"
-    "                [--specials N] [--starts N] [--steps N] [--keep N] [--max-states N]\n";
+    "                [--traps PERCENT] [--specials N] [--starts N] [--steps N] [--keep N]\n"
+    "                [--max-states N]\n";
 
 struct Options {
   std::string file;
@@ -124,11 +126,11 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
       o.generator.sizeY = y;
       o.generator.sizeZ = z;
     } else if (arg == "--seed" || arg == "--threads" || arg == "--moves" || arg == "--specials" ||
-               arg == "--starts" || arg == "--steps" || arg == "--keep") {
+               arg == "--starts" || arg == "--steps" || arg == "--keep" || arg == "--traps") {
       auto v = value(arg);
       if (!v) return std::nullopt;
-      const auto n = PositiveNumber(*v);
-      if (!n || *n > 1'000'000) {
+      const auto n = arg == "--traps" && *v == "0" ? 0 : PositiveNumber(*v);
+      if (!n || *n > 1'000'000 || (arg == "--traps" && *n > 100)) {
         error = fmt::format("{} \"{}\" is not a positive number", arg, *v);
         return std::nullopt;
       }
@@ -140,6 +142,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
       if (arg == "--starts") g.starts = static_cast<int>(*n);
       if (arg == "--steps") g.steps = static_cast<int>(*n);
       if (arg == "--keep") g.keep = static_cast<int>(*n);
+      if (arg == "--traps") g.targetTraps = static_cast<int>(*n);
     } else if (arg == "--build") {
       auto v = value(arg);
       if (!v) return std::nullopt;
@@ -237,10 +240,6 @@ bool Report(const std::string& file, const StageData& s, const PuzzleStage& stag
 bool CheckStage(const std::string& file, const StageData& s, const PuzzleStage& stage,
                 const SolveResult& shortest) {
   const std::string where = fmt::format("{}: stage {}", file, s.idSet.ToString());
-  if (s.AnswerInputs.empty()) {
-    fmt::print("{}: no stored answer (AnswerInputs is empty)\n", where);
-    return false;
-  }
   const ReplayResult replay = Replay(stage, s.AnswerInputs);
   bool ok = true;
   if (replay.outcome != TurnOutcome::Cleared) {
@@ -304,6 +303,16 @@ int RunCatalogue(const Options& o) {
     for (const StageData& s : group.stageDataList) {
       if (o.stage && !(s.idSet == *o.stage)) continue;
       found = true;
+      if (o.check) {
+        const std::vector<std::string> reasons = UnplayableReasons(s);
+        for (const std::string& why : reasons) {
+          fmt::print("{}: stage {}: cannot be played: {}\n", file, s.idSet.ToString(), why);
+        }
+        if (!reasons.empty()) {
+          allWell = false;
+          continue;
+        }
+      }
       auto stage = Prepare(file, s, error);
       if (!stage) {
         fmt::print("{}\n", error);

@@ -2,6 +2,7 @@
 
 #include "common/kit/button_extensions.h"
 #include "common/kit/modal_layer.h"
+#include "common/kit/pad_actions.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -26,6 +27,11 @@ void GameUIController::Awake() {
   auto update = [self] {
     if (GameUIController* c = self.Get()) c->UpdateInteractable();
   };
+  // A pad's Start does what Escape does; its B closes what covers the stage.
+  PadActions::OpenSettingsObservable().Subscribe([self] {
+    if (GameUIController* c = self.Get()) c->OnCancelKey();
+  }).AddTo(*this);
+  PadActions::BackObservable().Subscribe([] { ModalLayer::CancelTop(); }).AddTo(*this);
   UpdateInteractable();
   GameStateHandler::OnLoadEvent().Subscribe([update](const IdSet&) { update(); }).AddTo(*this);
   for (auto event : {GameStateHandler::OnPlayEvent(), GameStateHandler::OnClearEvent(),

@@ -9,7 +9,8 @@ namespace tw {
 
 void RetryListener::Update() {
   if (ModalLayer::AnyOpen()) return;
-  if (Engine::I().GetInput().GetKeyDown(Key::R)) GameStateHandler::OnRetry();
+  const Input& input = Engine::I().GetInput();
+  if (input.GetKeyDown(Key::R) || input.GetPadDown(PadButton::Y)) GameStateHandler::OnRetry();
 }
 
 }  // namespace tw

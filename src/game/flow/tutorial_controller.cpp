@@ -4,6 +4,7 @@
 #include "common/kit/button_extensions.h"
 #include "common/kit/graphic_extensions.h"
 #include "common/kit/modal_layer.h"
+#include "common/kit/pad_actions.h"
 #include "common/kit/view_events.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
@@ -47,6 +48,8 @@ TutorialController& TutorialController::Create(Transform& parent) {
 
 void TutorialController::Awake() {
   canClose = false;
+  // A on a game controller closes the card as a tap does.
+  PadActions::ConfirmObservable().Subscribe([this] { OnClose(); }).AddTo(*this);
   if (UiImage* b = backImage.Get()) GraphicExtensions::SetAlpha(*b, 0.0f);
   if (UiImage* t = tutorialImage.Get()) GraphicExtensions::SetAlpha(*t, 0.0f);
 }
