@@ -38,7 +38,6 @@
 #include "game/turn/player_fusioner.h"
 #include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "select/select_scene.h"
 
 namespace tw {
 
@@ -143,12 +142,6 @@ void BuildGameScene(Scene&) {
   auto& loader = sceneObject.AddComponent<GameLoader>(content ? content->stages : nullptr,
                                                       content ? content->colors : nullptr);
   sceneObject.AddComponent<GameScene>(&loader);
-}
-
-void BuildSelectScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.70f, 0.86f, 0.78f, 1}, {0.96f, 0.94f, 0.86f, 1});
-  SceneObject::Create("SelectScene").AddComponent<SelectScene>();
 }
 
 }  // namespace tw

@@ -70,7 +70,7 @@ bool MoveDriver::IsIdle() const {
   return next >= moves.size() && settleFrames == 0 && GameWaitsForPlayer();
 }
 
-bool MoveDriver::ReadyFor(const MoveToken& token) const {
+bool MoveDriver::ReadyFor(const MoveToken& token) {
   if (!GameSceneOnScreen() || InputRouter::IsActionDoing()) return false;
   switch (token.kind) {
     case MoveToken::Kind::Wait:
@@ -119,17 +119,17 @@ void MoveDriver::Update() {
     ++next;
     return;
   }
-  Issue(token);
+  settleFrames = Issue(token);
   ++next;
 }
 
-void MoveDriver::Issue(const MoveToken& token) {
+int MoveDriver::Issue(const MoveToken& token) {
   // Every token goes in as the solution playback's do, past the keyboard: a panel or card
   // over the stage holds the player's keys, not the script's.
   if (std::optional<GridPos> direction = DirectionOf(token.kind)) {
     // The router admits it at once and marks the turn as running.
     InputController::OnDebugMove(*direction);
-    return;
+    return 0;
   }
   if (token.kind == MoveToken::Kind::Retry) {
     GameStateHandler::OnRetry();
@@ -137,7 +137,7 @@ void MoveDriver::Issue(const MoveToken& token) {
     InputController::OnDebugUndo();
   }
   // The game takes it in this frame; the next token waits a frame, as after a key.
-  settleFrames = 1;
+  return 1;
 }
 
 }  // namespace tw

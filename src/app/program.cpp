@@ -11,6 +11,8 @@
 #include "app/game_scene_builder.h"
 #include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
+#include "app/script_driver.h"
+#include "app/select_scene_builder.h"
 #include "app/title_scene_builder.h"
 #include "app/trace_writer.h"
 #include "app/window_preferences.h"
@@ -68,13 +70,30 @@ bool StageExists(const IdSet& id) {
   return std::find(all.begin(), all.end(), id) != all.end();
 }
 
-bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
+// The keys of the script's key tokens, as the platform names them; false (and the message
+// printed) for a name it does not know.
+bool ResolveScriptKeys(const std::vector<ScriptToken>& script, std::vector<Key>& keys) {
+  for (const ScriptToken& token : script) {
+    if (token.kind != ScriptToken::Kind::Key) continue;
+    std::optional<Key> key = Platform::I().KeyFromName(token.keyName);
+    if (!key) {
+      std::fprintf(stderr, "tumbleweld: --script: \"key:%s\": the game reads no key of that name\n",
+                   token.keyName.c_str());
+      return false;
+    }
+    keys.push_back(*key);
+  }
+  return true;
+}
+
+bool EventReached(ExitEvent exitOn, const MoveDriver* moves, const ScriptDriver* script) {
   switch (exitOn) {
     case ExitEvent::Cleared:
       return GameStateHandler::Current() == GameStateHandler::GameState::Cleared;
     case ExitEvent::GameOver:
       return GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
     case ExitEvent::Idle:
+      if (script) return script->IsIdle();
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
@@ -133,20 +152,32 @@ int RunProgram(const std::vector<std::string>& args) {
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
+  std::vector<Key> scriptKeys;
+  if (options.script && !ResolveScriptKeys(*options.script, scriptKeys)) {
+    AudioDevice::I().Close();
+    GameContent::SetCurrent(nullptr);
+    return EXIT_BAD_COMMAND_LINE;
+  }
+
   RegisterScenes();
   MoveDriver* moves = nullptr;
+  ScriptDriver* script = nullptr;
   Ref<TraceWriter> trace;
-  if (options.trace || options.moves) {
+  if (options.trace || options.moves || options.script) {
     SceneObject& tools = SceneObject::Create("CommandLineTools");
     tools.DontDestroyOnLoad();
     // The trace first: it sees the events the moves cause.
     if (options.trace) trace = &tools.AddComponent<TraceWriter>();
     if (options.moves) moves = &tools.AddComponent<MoveDriver>(*options.moves);
+    if (options.script) {
+      script = &tools.AddComponent<ScriptDriver>(*options.script, std::move(scriptKeys));
+    }
   }
   bool reached = false;
   if (options.exitOn) {
-    driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves)] {
-      reached = EventReached(exitOn, moves.Get());
+    driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves),
+                             script = Ref<ScriptDriver>(script)] {
+      reached = EventReached(exitOn, moves.Get(), script.Get());
       return reached;
     });
   }
@@ -167,7 +198,7 @@ int RunProgram(const std::vector<std::string>& args) {
   int exitCode = driver.Run();
   if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
-  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
+  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves, script);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
   // get what it asked for: that is a failure, not a normal end.
   if (exitCode == 0 && options.exitOn && !reached) {

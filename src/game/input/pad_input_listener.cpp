@@ -1,10 +1,10 @@
 #include "game/input/pad_input_listener.h"
 
-#include "common/kit/modal_layer.h"
 #include <array>
 #include <cmath>
 #include <optional>
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/input/move_button_rotator.h"
