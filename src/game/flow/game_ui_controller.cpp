@@ -28,9 +28,11 @@ void GameUIController::Awake() {
     if (GameUIController* c = self.Get()) c->UpdateInteractable();
   };
   // A pad's Start does what Escape does; its B closes what covers the stage.
-  PadActions::OpenSettingsObservable().Subscribe([self] {
-    if (GameUIController* c = self.Get()) c->OnCancelKey();
-  }).AddTo(*this);
+  PadActions::OpenSettingsObservable()
+      .Subscribe([self] {
+        if (GameUIController* c = self.Get()) c->OnCancelKey();
+      })
+      .AddTo(*this);
   PadActions::BackObservable().Subscribe([] { ModalLayer::CancelTop(); }).AddTo(*this);
   UpdateInteractable();
   GameStateHandler::OnLoadEvent().Subscribe([update](const IdSet&) { update(); }).AddTo(*this);
