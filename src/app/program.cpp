@@ -11,10 +11,12 @@
 #include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
 #include "app/trace_writer.h"
+#include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -108,6 +110,7 @@ int RunProgram(const std::vector<std::string>& args) {
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
   if (options.screenshot) run.screenshot = *options.screenshot;
+  if (!options.headless) WindowPreferences::Apply(run.window);
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
@@ -138,6 +141,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   int exitCode = driver.Run();
+  if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
   if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
   // A script that asked to stop on an event and ran out of time (or was closed) did not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,19 @@ struct WindowOptions {
   // Window pixels (logical; the drawable may be larger on high-DPI screens).
   int width = 540;
   int height = 960;
+  // Where the window's top left corner goes; centred when absent or off every display.
+  std::optional<glm::ivec2> position;
+  bool fullscreen = false;
   bool vsync = true;
+};
+
+// Where the window is when it is not fullscreen, and whether it is fullscreen now: what a
+// restart needs to open it as it was.
+struct WindowPlacement {
+  glm::ivec2 size{0};
+  std::optional<glm::ivec2> position;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
 };
 
 // What the engine needs from the operating system. The back end of the build provides it
@@ -40,6 +53,15 @@ class Platform {
   virtual glm::ivec2 WindowSize() const = 0;
   virtual glm::ivec2 DrawableSize() const = 0;
   virtual void SwapBuffers() = 0;
+
+  // Fullscreen on the window's display at the desktop's resolution, or back to the window.
+  // F11 and Alt+Enter toggle it in the back end itself; the keys reach nothing else.
+  virtual void SetFullscreen(bool fullscreen) = 0;
+  virtual bool IsFullscreen() const = 0;
+  virtual WindowPlacement Placement() const = 0;
+  // The window has the keyboard focus / is minimised (music pauses meanwhile).
+  virtual bool IsFocused() const = 0;
+  virtual bool IsMinimized() const = 0;
 
   // Translates pending events into `input`: keys, mouse and touch fingers as pointers.
   virtual void PollEvents(Input& input) = 0;
@@ -73,6 +95,11 @@ class NullPlatform : public Platform {
   glm::ivec2 WindowSize() const override { return size; }
   glm::ivec2 DrawableSize() const override { return size; }
   void SwapBuffers() override {}
+  void SetFullscreen(bool value) override { fullscreen = value; }
+  bool IsFullscreen() const override { return fullscreen; }
+  WindowPlacement Placement() const override { return {size, std::nullopt, fullscreen}; }
+  bool IsFocused() const override { return focused; }
+  bool IsMinimized() const override { return minimized; }
   void PollEvents(Input&) override {}
   bool QuitRequested() const override { return quit; }
   void RequestQuit() override { quit = true; }
@@ -89,9 +116,14 @@ class NullPlatform : public Platform {
   const std::vector<std::string>& OpenedUrls() const { return opened; }
   glm::ivec4 TextCaret() const { return textCaret; }
   void SetWindowSize(glm::ivec2 value) { size = value; }
+  void SetFocused(bool value) { focused = value; }
+  void SetMinimized(bool value) { minimized = value; }
 
  private:
   glm::ivec2 size{540, 960};
+  bool fullscreen = false;
+  bool focused = true;
+  bool minimized = false;
   bool quit = false;
   bool textInput = false;
   glm::ivec4 textCaret{0};
