@@ -38,7 +38,6 @@
 #include "game/turn/player_fusioner.h"
 #include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "select/select_scene.h"
 #include "title/title_scene.h"
 
 namespace tw {
@@ -150,12 +149,6 @@ void BuildTitleScene(Scene&) {
   EnsureSingletonManagerObject();
   MakeCamera({0.98f, 0.86f, 0.72f, 1}, {0.62f, 0.80f, 0.92f, 1});
   SceneObject::Create("TitleScene").AddComponent<TitleScene>();
-}
-
-void BuildSelectScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.70f, 0.86f, 0.78f, 1}, {0.96f, 0.94f, 0.86f, 1});
-  SceneObject::Create("SelectScene").AddComponent<SelectScene>();
 }
 
 }  // namespace tw

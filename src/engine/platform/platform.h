@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 namespace tw {
 
 class Input;
+enum class Key;
 
 struct WindowOptions {
   std::string title = "Tumbleweld";
@@ -75,6 +77,9 @@ class Platform {
 
   // Opens a web address in the system browser; false (and a logged reason) on failure.
   virtual bool OpenUrl(const std::string& url) = 0;
+
+  // The key the platform knows by that name (any case), if the game reads it.
+  virtual std::optional<Key> KeyFromName(std::string_view name) const;
 
   // Text typing: while on, typed and composed text reaches the input (and a phone shows its
   // keyboard); `caret` is the window rect (x, y, width, height) the input method's

@@ -526,6 +526,13 @@ void SdlPlatform::Sleep(double seconds) {
   SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
+std::optional<Key> SdlPlatform::KeyFromName(std::string_view name) const {
+  // SDL reads key names in any case ("return", "Left").
+  const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
+  if (code == SDLK_UNKNOWN) return std::nullopt;
+  return KeyFromSdl(code, SDL_GetScancodeFromKey(code));
+}
+
 void SdlPlatform::StartTextInput(glm::ivec4 caret) {
   if (!videoReady) return;
   SDL_Rect rect{caret.x, caret.y, caret.z, caret.w};

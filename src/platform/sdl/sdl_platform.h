@@ -42,6 +42,7 @@ class SdlPlatform : public Platform {
   double Now() const override;
   void Sleep(double seconds) override;
   bool OpenUrl(const std::string& url) override;
+  std::optional<Key> KeyFromName(std::string_view name) const override;
   void StartTextInput(glm::ivec4 caret) override;
   void StopTextInput() override;
   bool IsTextInputActive() const override;
