@@ -225,5 +225,68 @@ TEST_F(LiftBlockTest, TheTemplatePlatformCarriesTheCubeAndShowsItsLight) {
   EXPECT_NEAR(disc.LocalScale().x, 2.0f * LiftedBlockController::LIGHT_ON_RADIUS, 1e-5f);
 }
 
+// The one turn in which a cutter splits the body that a lift raises: the lift carries the
+// cubes it started with, and whichever way the split falls in the turn, each cube ends up
+// drawn where the models have it. The landing fuses the cube with the block, the body then
+// covers the cutter's cells, and the cube stands on the lift.
+struct CutDuringLiftCase {
+  const char* name;
+  GridPos lift;
+  GridPos cutter;
+  GridPos side;  // the cutter's second cell, from the cell above it
+  GridPos spawn;
+  GridPos block;
+  GridPos direction;
+};
+
+void PrintTo(const CutDuringLiftCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CutDuringLiftTest : public LiftBlockTest,
+                          public ::testing::WithParamInterface<CutDuringLiftCase> {};
+
+TEST_P(CutDuringLiftTest, ACubeCutOffDuringTheLiftIsDrawnWhereTheModelHasIt) {
+  const CutDuringLiftCase& c = GetParam();
+  StageBuilder builder(8, 6, 8);
+  builder.Fill(1, '#').Spawn(c.spawn);
+  LiftBlockAt(builder, c.lift);
+  CutterBlockAt(builder, c.cutter, c.side);
+  FusionAt(builder, c.block);
+  Start(builder, c.lift);
+  auto* cutter = stage.As<CutterBlockController>(c.cutter);
+  ASSERT_NE(cutter, nullptr);
+
+  ASSERT_GE(Turn(c.direction), 0);
+  EXPECT_TRUE(cutter->IsCutterUp());
+  ExpectSpent();
+  ExpectBodyAt(c.lift + GridPos(0, 2, 0), std::nullopt);
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock(c.block), fusion);
+  EXPECT_TRUE(Near(fusion->GetTransform().Position(), glm::vec3(c.block)));
+  EXPECT_FALSE(fusion->IsFusioned());
+
+  ASSERT_TRUE(UndoManager::Undo());
+  ExpectReady();
+  ExpectBodyAt(c.spawn, std::nullopt);
+  EXPECT_TRUE(Near(fusion->GetTransform().Position(), glm::vec3(c.block)));
+  EXPECT_FALSE(cutter->IsCutterUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutDuringLiftTest,
+                         ::testing::Values(CutDuringLiftCase{.name = "TheCutterActsFirst",
+                                                             .lift = {3, 1, 2},
+                                                             .cutter = {3, 1, 1},
+                                                             .side = {0, 0, 1},
+                                                             .spawn = {3, 2, 3},
+                                                             .block = {3, 2, 1},
+                                                             .direction = Direction::ZMinus},
+                                           CutDuringLiftCase{.name = "TheLiftActsFirst",
+                                                             .lift = {3, 1, 1},
+                                                             .cutter = {3, 1, 2},
+                                                             .side = {0, 0, -1},
+                                                             .spawn = {3, 2, 0},
+                                                             .block = {3, 2, 2},
+                                                             .direction = Direction::ZPlus}));
+
 }  // namespace
 }  // namespace tw::test
