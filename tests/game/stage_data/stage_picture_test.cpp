@@ -28,9 +28,8 @@ TEST(StagePictureTest, EveryCharacterDrawsItsKindAndTurnedCuttersGetARotationEnt
                                     B::Empty, B::CutterBlock, B::CutterBlock, B::CutterBlock}));
   // One fusion block: a margin of 3. The cutter facing +x is the template's own turn.
   EXPECT_EQ(stage.BlockRotationList,
-            (std::vector<BlockRotation>{{{3, 4, 4}, {0, 180, 0}},
-                                        {{4, 4, 4}, {0, 270, 0}},
-                                        {{5, 4, 4}, {0, 90, 0}}}));
+            (std::vector<BlockRotation>{
+                {{3, 4, 4}, {0, 180, 0}}, {{4, 4, 4}, {0, 270, 0}}, {{5, 4, 4}, {0, 90, 0}}}));
   EXPECT_EQ(picture->At({1, 1, 0}).cutterSide, GridPos(1, 0, 0));
 }
 
