@@ -127,6 +127,19 @@ void LiftBlockController::Lift() {
   const OptionalGridPos f = player->FusionedPlayerPos();
   const GridPos liftable = stage->GetPos(this) + UP;
 
+  // A cutter may have parted the body on its way up, leaving the fusion block on the
+  // platform as a block of the grid: it rides up with the platform.
+  const Ref<BlockBaseController> rider(stage->GetBlock(liftable));
+  if (rider && rider == carriedPartner && rider.Get() != player->FusionedPlayer()) {
+    stage->RemoveBlock(liftable);
+    stage->AddBlock(liftable + UP, rider.Get());
+    UndoManager::AddRecord([liftable, rider] {
+      StageModel* s = ModelProvider::StageModel();
+      if (!s || !rider) return;
+      s->RemoveBlock(liftable + UP);
+      s->AddBlock(liftable, rider.Get());
+    });
+  }
   stage->AddBlock(liftable, platform);
   UndoManager::AddRecord([liftable] {
     if (StageModel* s = ModelProvider::StageModel()) s->RemoveBlock(liftable);
