@@ -384,8 +384,8 @@ TEST(TurnSimulatorTest, SpentLiftIsSolidAndFiresOnce) {
 }
 
 TEST(TurnSimulatorTest, CutAndLiftInOneTurnIsFlagged) {
-  // A lying body over a cutter's two cells, one of which is above a lift, cannot be split
-  // and raised at once consistently.
+  // An upright body tips over a cutter's two cells, one of which is above a lift: split
+  // and raised in one turn.
   const PuzzleStage stage = MakeStage({{"#>L"}, {"P.."}});
   PuzzleState s = PuzzleState::Initial(stage);
   s.fused = true;
@@ -394,6 +394,11 @@ TEST(TurnSimulatorTest, CutAndLiftInOneTurnIsFlagged) {
   EXPECT_TRUE(r.events.cut);
   EXPECT_NE(r.events.liftsRisen, 0u);
   EXPECT_TRUE(r.events.conflict);
+  // The cube on the lift rises with the platform, the one beside it stays: here the
+  // fusion block, which the cut left in the grid.
+  EXPECT_EQ(r.state.player, At(1, 1, 0));
+  EXPECT_FALSE(r.state.fused);
+  EXPECT_EQ(r.state.fusion, At(2, 2, 0));
 }
 
 TEST(TurnSimulatorTest, AStageThatHasEndedRefusesEveryMove) {
