@@ -209,7 +209,8 @@ class StageRun {
     }
     std::string faults;
     for (const std::string& f : game.SceneFaults()) faults += (faults.empty() ? "" : "; ") + f;
-    if (!faults.empty()) return fmt::format("after {}: the scene shows otherwise: {}", after, faults);
+    if (!faults.empty())
+      return fmt::format("after {}: the scene shows otherwise: {}", after, faults);
     return std::nullopt;
   }
 
@@ -242,8 +243,9 @@ void Save(const std::filesystem::path& dir, int number, const StageData& stage,
       {stage.idSet.groupId, {StageColorData{.idSet = stage.idSet}}});
   const std::filesystem::path file = dir / fmt::format("stage-{}.json", number);
   std::ofstream(file) << solver::WriteStageCatalogue(catalogue);
-  found.what += fmt::format("\n  replay: tumbleweld --headless --stages {} --stage {} --moves \"{}\" --trace",
-                            file.string(), stage.idSet.ToString(), found.moves);
+  found.what +=
+      fmt::format("\n  replay: tumbleweld --headless --stages {} --stage {} --moves \"{}\" --trace",
+                  file.string(), stage.idSet.ToString(), found.moves);
 }
 
 }  // namespace

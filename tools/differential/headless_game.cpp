@@ -109,8 +109,8 @@ std::string Describe(const RuleState& s) {
 
 HeadlessGame::HeadlessGame(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
   // The game's own sound tables, read once: every effect a turn plays is asked for.
-  if (auto tables =
-          ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / ClipTables::FILE_NAME)) {
+  if (auto tables = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
+                                     ClipTables::FILE_NAME)) {
     clips = std::move(*tables);
   }
 }
@@ -217,7 +217,8 @@ RuleState HeadlessGame::Read() const {
   s.player = player->OriginalPlayerPos();
   s.partner = player->FusionedPlayerPos();
   if (fusion->OtherFusionableBlock() && !s.partner) s.fusionBlock = fusion->OtherFusionBlockPos();
-  for (const CutterBlockController* c : Cutters(*stage)) s.cuttersUp.push_back(c && c->IsCutterUp());
+  for (const CutterBlockController* c : Cutters(*stage))
+    s.cuttersUp.push_back(c && c->IsCutterUp());
   for (const LiftBlockController* lift : Lifts(*stage)) {
     s.liftsUsed.push_back(lift->LiftedBlock() &&
                           stage->GetBlock(stage->GetPos(lift) + UP) == lift->LiftedBlock());
@@ -266,8 +267,8 @@ std::vector<std::string> HeadlessGame::SceneFaults() const {
   if (cube->IsFusioned() != fused || cube->FusionEdge()->ActiveSelf() != (fused && !dead)) {
     faults.push_back("player cube's fusion look does not match the body");
   }
-  if (auto* block =
-          dynamic_cast<FusionBlockController*>(ModelProvider::FusionModel()->OtherFusionableBlock())) {
+  if (auto* block = dynamic_cast<FusionBlockController*>(
+          ModelProvider::FusionModel()->OtherFusionableBlock())) {
     const OptionalGridPos cell = fused ? s.partner : s.fusionBlock;
     if (cell && !Near(block->GetTransform().Position(), *cell)) {
       faults.push_back("fusion block drawn away from " + Cell(*cell));

@@ -45,8 +45,8 @@ std::vector<std::vector<std::string>> RandomStagePicture(std::mt19937& rng) {
   const int sz = dice.Between(2, 5);
   const int sy = dice.Between(2, 4);
   std::vector<std::vector<std::string>> layers(
-      static_cast<size_t>(sy), std::vector<std::string>(static_cast<size_t>(sz),
-                                                        std::string(static_cast<size_t>(sx), '.')));
+      static_cast<size_t>(sy),
+      std::vector<std::string>(static_cast<size_t>(sz), std::string(static_cast<size_t>(sx), '.')));
   auto cell = [&](int x, int y, int z) -> char& {
     return layers[static_cast<size_t>(y)][static_cast<size_t>(z)][static_cast<size_t>(x)];
   };
