@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Idempotent: asks apt only for what is missing.
+# Idempotent: asks apt only for what is missing. Extra package names may be given
+# (scripts/package.sh adds the package checkers).
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
-  libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-ipafont-gothic
+  libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-ipafont-gothic python3-fonttools
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 mesa-utils xvfb xauth
+  desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

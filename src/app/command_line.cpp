@@ -36,6 +36,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"--exit-on", "EVENT", "stop after Cleared, GameOver or Idle (no move left, no turn running)"},
     {"--max-seconds", "S", "stop after S seconds of game time"},
     {"--screenshot", "FILE", "save the window as PNG on exit"},
+    {"--version", nullptr, "print the version and stop"},
     {"--help", nullptr, "show this help"},
 };
 
@@ -272,9 +273,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.screenshot = path;
     } else if (name == "--help") {
       cl.help = true;
+    } else if (name == "--version") {
+      cl.version = true;
     }
   }
-  if (!cl.help && cl.headless && cl.screenshot) {
+  if (!cl.help && !cl.version && cl.headless && cl.screenshot) {
     return fail("--screenshot needs a window; it cannot be used with --headless");
   }
   return CommandLineResult{cl, ""};

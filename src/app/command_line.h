@@ -42,6 +42,7 @@ struct CommandLine {
   std::optional<double> maxSeconds;
   std::optional<std::filesystem::path> screenshot;
   bool help = false;
+  bool version = false;
 };
 
 struct CommandLineResult {

@@ -6,6 +6,7 @@
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
+#include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
@@ -145,7 +146,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.wrap = false;
   text.SetColor(INK);
   text.raycastTarget = false;
-  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>();
+  hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
 
   hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
                                 UiArt::ButtonSprite(UiArt::Face::Retry, false));

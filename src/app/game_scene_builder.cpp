@@ -7,6 +7,7 @@
 #include "common/kit/json_save_manager.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/localization/localize_manager.h"
 #include "common/services/scene_search.h"
 #include "common/services/singleton_manager_object.h"
 #include "engine/core/log.h"
@@ -74,6 +75,8 @@ void EnsureSingletonManagerObject() {
   if (FindInLoadedScenes<SingletonManagerObject>()) return;
   SceneObject& o = SceneObject::Create("SingletonManagerObject");
   o.AddComponent<SingletonManagerObject>();
+  // First on the object: the language is applied before any other start of the first scene.
+  o.AddComponent<LocalizeManager>();
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
   o.AddComponent<SEManager>(content ? content->clips.se : SEClipDatabase{});

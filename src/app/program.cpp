@@ -17,6 +17,7 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/font.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_state_handler.h"
 #include "game/turn/input_router.h"
@@ -67,7 +68,12 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fputs(CommandLineUsage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("tumbleweld %s\n", TW_VERSION);
+    return 0;
+  }
   ApplyCommandLine(options);
+  Font::SetDefaultFile(GameContent::FontFile());
 
   // The catalogue is read before anything opens or touches saved data: a broken file stops
   // the program with one message, and never a game on half a catalogue.

@@ -88,6 +88,7 @@ TEST_F(CommandLineTest, GoodValues) {
   EXPECT_EQ(Parse({"--moves", "-x"}).moves, (std::vector<MoveToken>{{MoveToken::Kind::XMinus, 0}}));
   EXPECT_TRUE(Parse({"--headless", "--max-seconds", "1"}).headless);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
   // A later value wins.
   EXPECT_EQ(Parse({"--lang", "ja", "--lang", "en"}).language, "en");
 }
@@ -155,7 +156,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* name :
        {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--trace",
-        "--exit-on", "--max-seconds", "--screenshot", "--help"}) {
+        "--exit-on", "--max-seconds", "--screenshot", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

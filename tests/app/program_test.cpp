@@ -35,6 +35,13 @@ TEST(ProgramTest, HelpPrintsUsageAndSucceeds) {
   EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
+TEST(ProgramTest, VersionPrintsOneLineAndSucceeds) {
+  test::ProgramResult r = RunTumbleweld({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("tumbleweld ") + TW_VERSION + "\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
 TEST(ProgramTest, HeadlessRunNeedsNoVideoAndStopsAfterGameTime) {
   // A video driver that does not exist: a headless run must never ask for one.
   test::ProgramResult r =

@@ -209,6 +209,10 @@ class GameTest : public EngineTest {
                                       ClipTables::FILE_NAME)) {
       content->clips = std::move(*clips);
     }
+    if (!content->texts.Count()) {
+      content->texts.LoadFile(std::filesystem::path(TW_CONTENT_DIR) /
+                              LocalizedTextTable::FILE_NAME);
+    }
     GameContent::SetCurrent(content);
     RegisterScenes();
     GameScene::ChangeScene({start});

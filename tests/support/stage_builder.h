@@ -11,11 +11,11 @@
 //       .Build();
 //
 // Cells are drawn in the stage-picture alphabet (game/stage_data/stage_picture.h), as test
-// blocks: '#' and '=' solid blocks, 'o' a block that does not collide, 'F' fusion block,
-// '>' '<' 'v' '^' a cutter watching the cell above it and its neighbour on the blade's side
-// (CutterAt(...)->SetTargets gives it other cells), 'P' the player's spawn (the player cube
-// itself is not in the grid). The kinds that act in a turn ('G', 'S', 'L') have no test
-// block; the player tests place the real ones with Custom.
+// blocks: '#' and '=' solid blocks, the decorations blocks that do not collide, 'F' a fusion
+// block, '>' '<' 'v' '^' a cutter watching the cell above it and its neighbour on the
+// blade's side (CutterAt(...)->SetTargets gives it other cells), 'P' the player's spawn (the
+// player cube itself is not in the grid). The kinds that act in a turn ('G', 'S', 'L') have
+// no test block; the player tests place the real ones with Custom.
 
 #include <functional>
 #include <map>
@@ -227,6 +227,10 @@ class StageBuilder {
         block->SetBlockData({true, false});
         break;
       case BlockType::DiffBallBlock:
+      case BlockType::CubeFrameBlock:
+      case BlockType::CubeFrameBlock2:
+      case BlockType::RailCornerBlock:
+      case BlockType::RailEdgeBlock:
         block = &object.AddComponent<TestBlock>();
         block->SetBlockData({false, false});
         break;

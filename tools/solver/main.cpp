@@ -3,6 +3,8 @@
 //
 //   tw_solve [--stage G-S[-N]] [--check] [--stats] [--max-states N] CATALOGUE
 //   tw_solve --build SOURCE --out CATALOGUE [--stats] [--max-states N]
+//   tw_solve --report CATALOGUE [--out FILE]
+//   tw_solve --generate GROUP [--seed N] [--threads N] [--size XxYxZ] [--moves N] ...
 //
 // Exit status: 0 all well, 1 a check failed or a stage has no solution, 2 bad arguments or
 // an unreadable file.
@@ -18,8 +20,10 @@
 
 #include <fmt/format.h>
 
-#include "game/model/direction.h"
+#include "figures.h"
 #include "game/stage_data/stage_catalogue_file.h"
+#include "generator.h"
+#include "report.h"
 #include "solver.h"
 #include "stage_source.h"
 
@@ -33,7 +37,10 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 const char* USAGE =
     "usage: tw_solve [--stage G-S[-N]] [--check] [--stats] [--max-states N] CATALOGUE\n"
-    "       tw_solve --build SOURCE --out CATALOGUE [--stats] [--max-states N]\n";
+    "       tw_solve --build SOURCE --out CATALOGUE [--stats] [--max-states N]\n"
+    "       tw_solve --report CATALOGUE [--out FILE] [--max-states N]\n"
+    "       tw_solve --generate GROUP [--seed N] [--threads N] [--size XxYxZ] [--moves N]\n"
+    "                [--specials N] [--starts N] [--steps N] [--keep N] [--max-states N]\n";
 
 struct Options {
   std::string file;
@@ -41,9 +48,23 @@ struct Options {
   bool check = false;
   bool stats = false;
   bool build = false;
+  bool report = false;
+  bool generate = false;
+  GenerateOptions generator;
   std::string out;
   std::size_t maxStates = SolveOptions{}.maxStates;
 };
+
+std::optional<long long> PositiveNumber(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const long long n = std::stoll(text, &used);
+    if (used != text.size() || n <= 0) return std::nullopt;
+    return n;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv, std::string& error) {
   Options o;
@@ -71,15 +92,54 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
     } else if (arg == "--max-states") {
       auto v = value(arg);
       if (!v) return std::nullopt;
-      try {
-        std::size_t used = 0;
-        const long long n = std::stoll(*v, &used);
-        if (used != v->size() || n <= 0) throw std::invalid_argument(*v);
-        o.maxStates = static_cast<std::size_t>(n);
-      } catch (const std::exception&) {
+      const auto n = PositiveNumber(*v);
+      if (!n) {
         error = fmt::format("--max-states \"{}\" is not a positive number", *v);
         return std::nullopt;
       }
+      o.maxStates = static_cast<std::size_t>(*n);
+    } else if (arg == "--report") {
+      o.report = true;
+    } else if (arg == "--generate") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      const auto n = PositiveNumber(*v);
+      if (!n || *n > 4) {
+        error = fmt::format("--generate \"{}\" is not a group 1 to 4", *v);
+        return std::nullopt;
+      }
+      o.generate = true;
+      o.generator.group = static_cast<int>(*n);
+    } else if (arg == "--size") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      int x = 0, y = 0, z = 0;
+      char tail = 0;
+      if (std::sscanf(v->c_str(), "%dx%dx%d%c", &x, &y, &z, &tail) != 3 || x < 2 || y < 2 ||
+          z < 2 || x > 12 || y > 6 || z > 12) {
+        error = fmt::format("--size \"{}\" is not XxYxZ with x and z 2 to 12, y 2 to 6", *v);
+        return std::nullopt;
+      }
+      o.generator.sizeX = x;
+      o.generator.sizeY = y;
+      o.generator.sizeZ = z;
+    } else if (arg == "--seed" || arg == "--threads" || arg == "--moves" || arg == "--specials" ||
+               arg == "--starts" || arg == "--steps" || arg == "--keep") {
+      auto v = value(arg);
+      if (!v) return std::nullopt;
+      const auto n = PositiveNumber(*v);
+      if (!n || *n > 1'000'000) {
+        error = fmt::format("{} \"{}\" is not a positive number", arg, *v);
+        return std::nullopt;
+      }
+      GenerateOptions& g = o.generator;
+      if (arg == "--seed") g.seed = static_cast<uint64_t>(*n);
+      if (arg == "--threads") g.threads = static_cast<unsigned>(*n);
+      if (arg == "--moves") g.targetMoves = static_cast<std::size_t>(*n);
+      if (arg == "--specials") g.maxSpecials = static_cast<int>(*n);
+      if (arg == "--starts") g.starts = static_cast<int>(*n);
+      if (arg == "--steps") g.steps = static_cast<int>(*n);
+      if (arg == "--keep") g.keep = static_cast<int>(*n);
     } else if (arg == "--build") {
       auto v = value(arg);
       if (!v) return std::nullopt;
@@ -102,8 +162,20 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
       return std::nullopt;
     }
   }
+  if (o.generate) {
+    if (!o.file.empty() || o.build || o.report || o.check || o.stage) {
+      error = "--generate writes new stages; it takes no catalogue and no other command";
+      return std::nullopt;
+    }
+    o.generator.maxStates = std::min(o.maxStates, o.generator.maxStates);
+    return o;
+  }
   if (o.file.empty()) {
     error = "no catalogue file given";
+    return std::nullopt;
+  }
+  if (o.report && (o.build || o.check || o.stage || o.stats)) {
+    error = "--report measures every stage; --build, --check, --stage and --stats do not apply";
     return std::nullopt;
   }
   if (o.build && o.out.empty()) {
@@ -114,8 +186,8 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
     error = "--build solves every stage; --check and --stage do not apply";
     return std::nullopt;
   }
-  if (!o.build && !o.out.empty()) {
-    error = "--out belongs to --build";
+  if (!o.build && !o.report && !o.out.empty()) {
+    error = "--out belongs to --build or --report";
     return std::nullopt;
   }
   return o;
@@ -127,40 +199,17 @@ std::string SizeText(const StageData& s) {
 
 std::optional<PuzzleStage> Prepare(const std::string& file, const StageData& authored,
                                    std::string& error) {
-  StageData copy = authored;
-  copy.Initialize();
-  std::string why;
-  auto stage = PuzzleStage::FromStageData(copy, why);
-  if (!stage) error = fmt::format("{}: stage {}: {}", file, authored.idSet.ToString(), why);
+  auto stage = PrepareStage(authored, error);
+  if (!stage) error = fmt::format("{}: {}", file, error);
   return stage;
-}
-
-// Says when a stage uses block kinds whose solidity the templates decide.
-void WarnDecorative(const std::string& file, const StageData& s) {
-  for (BlockType t : s.BlockList) {
-    if (static_cast<int>(t) >= 1000 && t != BlockType::GoalBlock) {
-      fmt::print(stderr, "{}: stage {}: warning: {} is counted as solid; its template decides\n",
-                 file, s.idSet.ToString(), BlockTypeName(t));
-      return;
-    }
-  }
 }
 
 std::string StatsText(const PuzzleStage& stage, const SolveResult& r) {
   if (!r.measured) return "";
-  // What the shortest solution makes use of.
-  int fusions = 0, cuts = 0, lifts = 0;
-  const TurnSimulator sim(stage);
-  PuzzleState state = PuzzleState::Initial(stage);
-  for (InputType input : r.solution) {
-    const TurnResult turn = sim.Play(state, Direction::FromInputType(input));
-    fusions += turn.events.fusedAfterGravity + turn.events.fusedAfterActions;
-    cuts += turn.events.cut;
-    lifts += turn.events.liftsRisen != 0;
-    state = turn.state;
-  }
+  const MechanicUse used = UsedMechanics(stage, r.solution);
   return fmt::format(", {} reachable, {} traps, {} clears within +2; fuses {}, cuts {}, lifts {}",
-                     r.reachableStates, r.trapStates, r.nearShortestCount, fusions, cuts, lifts);
+                     r.reachableStates, r.trapStates, r.nearShortestCount, used.fuses, used.cuts,
+                     used.lifts);
 }
 
 // Prints one solved stage; false when it has none.
@@ -224,21 +273,37 @@ bool CheckStage(const std::string& file, const StageData& s, const PuzzleStage& 
   return ok;
 }
 
-int RunCatalogue(const Options& o) {
+// Decoration must leave the puzzle as it is: the figures with and without it are the same.
+bool CheckDecoration(const std::string& file, const StageData& s, std::size_t maxStates) {
+  bool decorated = false;
+  for (BlockType t : s.BlockList) decorated = decorated || IsDecorative(t);
+  if (!decorated) return true;
+  if (MeasureStage(s, maxStates).decorationNeutral) return true;
+  fmt::print(
+      "{}: stage {}: its decorative blocks change the puzzle (the figures differ without "
+      "them)\n",
+      file, s.idSet.ToString());
+  return false;
+}
+
+std::optional<StageCatalogueData> LoadCatalogue(const std::string& path) {
   std::string error;
-  auto catalogue = LoadStageCatalogue(o.file, error);
-  if (!catalogue) {
-    fmt::print(stderr, "{}\n", error);
-    return EXIT_BAD_ARGUMENTS;
-  }
+  auto catalogue = LoadStageCatalogue(path, error);
+  if (!catalogue) fmt::print(stderr, "{}\n", error);
+  return catalogue;
+}
+
+int RunCatalogue(const Options& o) {
+  auto catalogue = LoadCatalogue(o.file);
+  if (!catalogue) return EXIT_BAD_ARGUMENTS;
   const std::string file = std::filesystem::path(o.file).filename().string();
+  std::string error;
   bool allWell = true;
   bool found = false;
   for (const StageDataGroup& group : catalogue->stageDataGroups) {
     for (const StageData& s : group.stageDataList) {
       if (o.stage && !(s.idSet == *o.stage)) continue;
       found = true;
-      WarnDecorative(file, s);
       auto stage = Prepare(file, s, error);
       if (!stage) {
         fmt::print("{}\n", error);
@@ -249,6 +314,7 @@ int RunCatalogue(const Options& o) {
       if (o.check) {
         if (shortest.status != SolveResult::Status::Solved) Report(file, s, *stage, shortest, "");
         allWell = CheckStage(file, s, *stage, shortest) && allWell;
+        allWell = CheckDecoration(file, s, o.maxStates) && allWell;
       } else {
         allWell = Report(file, s, *stage, shortest, "") && allWell;
       }
@@ -259,6 +325,56 @@ int RunCatalogue(const Options& o) {
     return EXIT_BAD_ARGUMENTS;
   }
   return allWell ? 0 : EXIT_CHECK_FAILED;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      fmt::print(stderr, "{}: cannot be written\n", temp);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    fmt::print(stderr, "{}: cannot be replaced: {}\n", path, ec.message());
+    return false;
+  }
+  return true;
+}
+
+int RunReport(const Options& o) {
+  auto catalogue = LoadCatalogue(o.file);
+  if (!catalogue) return EXIT_BAD_ARGUMENTS;
+  const std::string file = std::filesystem::path(o.file).filename().string();
+  bool ok = true;
+  const std::string text = DifficultyReport(*catalogue, file, o.maxStates, ok);
+  if (o.out.empty()) {
+    fmt::print("{}", text);
+  } else if (!WriteFileAtomically(o.out, text)) {
+    return EXIT_BAD_ARGUMENTS;
+  }
+  return ok ? 0 : EXIT_CHECK_FAILED;
+}
+
+int RunGenerate(const Options& o) {
+  const std::vector<Candidate> found = Generate(o.generator);
+  if (found.empty()) {
+    fmt::print(stderr, "tw_solve: no layout of group {} solved; try another size or seed\n",
+               o.generator.group);
+    return EXIT_CHECK_FAILED;
+  }
+  fmt::print("[\n");
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    fmt::print("{}{}\n", CandidateJson(found[i], o.generator.group, static_cast<int>(i) + 1),
+               i + 1 < found.size() ? "," : "");
+  }
+  fmt::print("]\n");
+  return 0;
 }
 
 int RunBuild(const Options& o) {
@@ -294,22 +410,7 @@ int RunBuild(const Options& o) {
     fmt::print(stderr, "{} (not written)\n", error);
     return EXIT_CHECK_FAILED;
   }
-  const std::string temp = o.out + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      fmt::print(stderr, "{}: cannot be written\n", temp);
-      return EXIT_BAD_ARGUMENTS;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, o.out, ec);
-  if (ec) {
-    fmt::print(stderr, "{}: cannot be replaced: {}\n", o.out, ec.message());
-    return EXIT_BAD_ARGUMENTS;
-  }
+  if (!WriteFileAtomically(o.out, text)) return EXIT_BAD_ARGUMENTS;
   fmt::print("wrote {}\n", o.out);
   return 0;
 }
@@ -324,5 +425,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "{}", USAGE);
     return error.empty() ? 0 : EXIT_BAD_ARGUMENTS;
   }
+  if (options->generate) return RunGenerate(*options);
+  if (options->report) return RunReport(*options);
   return options->build ? RunBuild(*options) : RunCatalogue(*options);
 }

@@ -60,6 +60,8 @@ SolveResult Solve(const PuzzleStage& stage, const SolveOptions& options) {
       const TurnResult turn = sim.Play(node.state, Direction::FromInputType(input));
       if (turn.outcome == TurnOutcome::Refused || turn.outcome == TurnOutcome::Dead) continue;
       if (turn.events.conflict) continue;
+      if (!options.allowCut && turn.events.cut) continue;
+      if (!options.allowLift && turn.events.liftsRisen != 0) continue;
       if (turn.outcome == TurnOutcome::Cleared) {
         if (solvedDepth < 0) {
           solvedDepth = node.depth;

@@ -16,6 +16,9 @@ struct SolveOptions {
   std::size_t maxStates = 2'000'000;
   // Also explore everything reachable and measure how forgiving the stage is.
   bool measure = false;
+  // Turns that split the body or raise it; taking one away shows whether a stage needs it.
+  bool allowCut = true;
+  bool allowLift = true;
 };
 
 struct SolveResult {

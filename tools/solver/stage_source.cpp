@@ -53,14 +53,15 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
   where = "stage " + entry["id"].get<std::string>();
   if (id->groupId != groupId) Fail(file, where, "belongs to another group");
 
-  static const char* KNOWN[] = {"id",     "note",       "layers",       "top",   "bottom",
-                                "shadow", "cameraSize", "cameraOffset", "effect"};
+  static const char* KNOWN[] = {"id",     "name",       "note",         "layers", "top",
+                                "bottom", "cameraSize", "cameraOffset", "effect", "shadow"};
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     bool known = false;
     for (const char* k : KNOWN) known = known || it.key() == k;
     if (!known) Fail(file, where, fmt::format("unknown field \"{}\"", it.key()));
   }
-  if (entry.contains("note")) note = entry["note"].get<std::string>();
+  if (entry.contains("name")) note = entry["name"].get<std::string>() + ": ";
+  if (entry.contains("note")) note += entry["note"].get<std::string>();
 
   const Json& layers = entry.value("layers", Json::array());
   if (!layers.is_array() || layers.empty()) Fail(file, where, "layers missing");

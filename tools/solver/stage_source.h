@@ -16,7 +16,7 @@ namespace tw::solver {
 // file format.
 struct StageSource {
   StageCatalogueData catalogue;      // AnswerInputs left empty
-  std::map<int, std::string> notes;  // IdSet::ToInt -> what the stage teaches
+  std::map<int, std::string> notes;  // IdSet::ToInt -> its name and what it teaches
 };
 
 std::optional<StageSource> LoadStageSource(const std::filesystem::path& path, std::string& error);

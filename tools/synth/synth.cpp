@@ -425,7 +425,7 @@ Rendered RenderSound(const nlohmann::json& sound, int sampleRate) {
   Rendered result;
   result.name = sound["name"].get<std::string>();
   const std::string& name = result.name;
-  result.file = sound.value("file", name + ".wav");
+  result.file = sound.value("file", name + ".ogg");
   result.loop = sound.value("loop", false);
   const double tempo = NumberOr(sound, "tempo", 60, name);
   if (tempo <= 0) Fail(name, "\"tempo\" must be positive");

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder_move.h"
 
 namespace tw {
 
@@ -23,9 +24,15 @@ void SetDataDirectory(const std::filesystem::path& directory) {
 std::filesystem::path DataDirectory() {
   if (!Chosen()) {
     std::filesystem::path dir = ".";
-    if (char* pref = SDL_GetPrefPath("Quorvin", "Tumbleweld")) {
-      dir = pref;
+    // Named after the game alone (~/.local/share/tumbleweld on Linux).
+    if (char* pref = SDL_GetPrefPath("", "tumbleweld")) {
+      dir = std::filesystem::path(pref).parent_path();
       SDL_free(pref);
+      // The folder of earlier versions (maker and game), beside it; moved over once.
+      const std::filesystem::path old = dir.parent_path() / "Quorvin" / "Tumbleweld";
+      if (MoveDataFolder(old, dir) == DataFolderMove::Failed) dir = old;
+      std::error_code ec;
+      std::filesystem::remove(old.parent_path(), ec);  // only when empty
     } else {
       Log::Warning(std::string("no per-user folder, using the working folder: ") + SDL_GetError());
     }

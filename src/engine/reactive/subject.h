@@ -172,4 +172,22 @@ class ObservableProperty {
   Subject<T> subject;
 };
 
+// A view of an observable property that can read and subscribe but not set it.
+template <class T>
+class ReadOnlyProperty {
+ public:
+  explicit ReadOnlyProperty(ObservableProperty<T>& property) : property(&property) {}
+
+  const T& Value() const { return property->Value(); }
+  Subscription Subscribe(std::function<void(const T&)> handler) const {
+    return property->Subscribe(std::move(handler));
+  }
+  Subscription SubscribeChanges(std::function<void(const T&)> handler) const {
+    return property->SubscribeChanges(std::move(handler));
+  }
+
+ private:
+  ObservableProperty<T>* property;
+};
+
 }  // namespace tw

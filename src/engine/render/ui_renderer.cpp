@@ -185,6 +185,7 @@ void UiRenderer::Walk(SceneObject& o, Canvas& canvas, float alpha, bool clipped,
                       std::max(glm::length(glm::vec2(toCanvas[0])), 1e-4f);
     for (Graphic* g : graphics) {
       if (!g->Enabled() || g->GetColor().a * g->Tint().a <= 0.0f) continue;
+      const bool graphicClipped = clipped && g->maskable;
       scratch.Clear();
       g->Populate(scratch, ppu);
       for (UiBatch& b : scratch.batches) {
@@ -196,13 +197,13 @@ void UiRenderer::Walk(SceneObject& o, Canvas& canvas, float alpha, bool clipped,
           vertices.push_back(v);
         }
         const bool sameState = !commands.empty() && commands.back().texture == b.texture &&
-                               commands.back().clipped == clipped &&
-                               (!clipped || commands.back().clip == glm::ivec4(clip));
+                               commands.back().clipped == graphicClipped &&
+                               (!graphicClipped || commands.back().clip == glm::ivec4(clip));
         if (!sameState) {
           Command c;
           c.texture = b.texture;
           c.firstIndex = indices.size();
-          c.clipped = clipped;
+          c.clipped = graphicClipped;
           c.clip = glm::ivec4(clip);
           commands.push_back(c);
         }

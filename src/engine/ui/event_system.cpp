@@ -31,7 +31,8 @@ bool InsideMasks(const SceneObject& o, glm::vec2 screen) {
 
 bool Hits(Graphic& g, glm::vec2 screen) {
   return g.raycastTarget && g.IsActiveAndEnabled() && g.HitTest(screen) &&
-         CanvasGroup::AllowsRaycasts(g.Object()) && InsideMasks(g.Object(), screen);
+         CanvasGroup::AllowsRaycasts(g.Object()) &&
+         (!g.maskable || InsideMasks(g.Object(), screen));
 }
 
 // Topmost first: later children draw over earlier ones and over their parent.

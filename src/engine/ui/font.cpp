@@ -61,8 +61,23 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
   return font;
 }
 
+namespace {
+std::filesystem::path& DefaultFileSlot() {
+  static auto* path = new std::filesystem::path(TW_BUNDLED_FONT);
+  return *path;
+}
+}  // namespace
+
+void Font::SetDefaultFile(const std::filesystem::path& path) {
+  DefaultFileSlot() = path;
+}
+
+std::filesystem::path Font::DefaultFile() {
+  return DefaultFileSlot();
+}
+
 std::shared_ptr<Font> Font::Default() {
-  static auto* font = new std::shared_ptr<Font>(Load(DEFAULT_PATH));
+  static auto* font = new std::shared_ptr<Font>(Load(DefaultFileSlot()));
   return *font;
 }
 

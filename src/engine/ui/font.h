@@ -18,8 +18,6 @@ namespace tw {
 // bitmaps are rasterised lazily, once per pixel size, into atlas textures of that size.
 class Font {
  public:
-  static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-
   // A rasterised glyph. `offset` goes from the pen (on the baseline) to the bitmap's upper
   // left corner, in pixels with y down; `size` is the bitmap's size in pixels.
   struct Glyph {
@@ -34,8 +32,12 @@ class Font {
   // Reads a font file once; later calls share it. Null, and a message naming the file,
   // when it cannot be read or is no font.
   static std::shared_ptr<Font> Load(const std::filesystem::path& path);
-  // The IPA Gothic font (Japanese and Latin); null, logged once, when it is missing.
+  // The game's own font (proportional Latin and Japanese) from the file last given to
+  // SetDefaultFile, else the one this build made; null, logged once, when it is missing.
   static std::shared_ptr<Font> Default();
+  // Where Default reads from (the installed copy); before the first Default call.
+  static void SetDefaultFile(const std::filesystem::path& path);
+  static std::filesystem::path DefaultFile();
   // From font file bytes; null when they hold no font.
   static std::shared_ptr<Font> FromData(std::vector<uint8_t> data, std::string name);
 

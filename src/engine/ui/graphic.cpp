@@ -20,6 +20,10 @@ RectTransform& Graphic::Rect() const {
   return *rect;
 }
 
+void Graphic::SetMaskableInChildren(SceneObject& root, bool value) {
+  for (Graphic* g : root.GetComponentsInChildren<Graphic>(true)) g->maskable = value;
+}
+
 bool Graphic::HitTest(glm::vec2 screen) const {
   return Rect().ContainsScreenPoint(screen);
 }

@@ -8,6 +8,7 @@
 namespace tw {
 
 class RectTransform;
+class SceneObject;
 
 // Something the UI draws inside its object's rect: the base of images and texts. Graphics
 // are drawn in hierarchy order (parents before children, siblings in order), so later
@@ -16,6 +17,9 @@ class Graphic : public Component {
  public:
   // Whether pointers hit it (and so stop at it).
   bool raycastTarget = true;
+  // Whether the masks above it clip it (and keep pointers outside them from hitting it).
+  // Off, it is drawn and hit whole: a pressed list item that grows past its viewport.
+  bool maskable = true;
 
   const glm::vec4& GetColor() const { return color; }
   void SetColor(const glm::vec4& value) { color = value; }
@@ -25,6 +29,9 @@ class Graphic : public Component {
   // that it never fights tweens of the colour itself.
   const glm::vec4& Tint() const { return tint; }
   void SetTint(const glm::vec4& value) { tint = value; }
+
+  // Sets `maskable` on every graphic of the object and below it (inactive ones too).
+  static void SetMaskableInChildren(SceneObject& root, bool value);
 
   // The object's rect (added when the graphic is).
   RectTransform& Rect() const;

@@ -68,12 +68,25 @@ void SpriteRegistry::Register(const std::string& name, std::shared_ptr<Sprite> s
     Log::Error("sprite " + name + " has no picture");
     return;
   }
+  sources.erase(name);
   sprites[name] = std::move(sprite);
 }
 
-std::shared_ptr<Sprite> SpriteRegistry::Find(const std::string& name) const {
-  auto it = sprites.find(name);
-  return it == sprites.end() ? nullptr : it->second;
+void SpriteRegistry::RegisterSource(const std::string& name, Source source) {
+  sprites.erase(name);
+  sources[name] = std::move(source);
+}
+
+std::shared_ptr<Sprite> SpriteRegistry::Find(const std::string& name) {
+  if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+  auto source = sources.find(name);
+  if (source == sources.end()) return nullptr;
+  std::shared_ptr<Sprite> made = source->second ? source->second() : nullptr;
+  if (made) {
+    sources.erase(source);
+    sprites[name] = made;
+  }
+  return made;
 }
 
 }  // namespace tw

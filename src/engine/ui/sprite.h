@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,14 +54,26 @@ class SpriteRegistry {
  public:
   static SpriteRegistry& I();
 
+  using Source = std::function<std::shared_ptr<Sprite>()>;
+
   void Register(const std::string& name, std::shared_ptr<Sprite> sprite);
-  void Remove(const std::string& name) { sprites.erase(name); }
-  void Clear() { sprites.clear(); }
+  // A picture made the first time it is looked up (drawn pictures nobody may ask for);
+  // replaces whatever had the name.
+  void RegisterSource(const std::string& name, Source source);
+  void Remove(const std::string& name) {
+    sprites.erase(name);
+    sources.erase(name);
+  }
+  void Clear() {
+    sprites.clear();
+    sources.clear();
+  }
   // Null when no sprite has that name.
-  std::shared_ptr<Sprite> Find(const std::string& name) const;
+  std::shared_ptr<Sprite> Find(const std::string& name);
 
  private:
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+  std::map<std::string, Source, std::less<>> sources;
 };
 
 }  // namespace tw

@@ -10,8 +10,20 @@
 
 namespace tw {
 
+StageNoView::StageNoView(std::vector<LocalizedTextData> templates)
+    : templates(std::move(templates)) {}
+
 std::string StageNoView::StageNoText(const IdSet& idSet) {
-  return fmt::format(fmt::runtime(STAGE_NO_TEXT_TEMPLATE), idSet.ToString());
+  return StageNoText(STAGE_NO_TEXT_TEMPLATE, idSet);
+}
+
+std::string StageNoView::StageNoText(std::string_view textTemplate, const IdSet& idSet) {
+  try {
+    return fmt::format(fmt::runtime(textTemplate), idSet.ToString());
+  } catch (const fmt::format_error&) {
+    Log::Error("ステージ番号のテンプレートが不正です: " + std::string(textTemplate));
+    return fmt::format(fmt::runtime(STAGE_NO_TEXT_TEMPLATE), idSet.ToString());
+  }
 }
 
 void StageNoView::Awake() {
@@ -20,9 +32,23 @@ void StageNoView::Awake() {
     Log::Error("Textが見つかりません: " + Object().Name());
     return;
   }
+  localizer = GetComponent<TextLocalizer>();
+  if (!localizer) localizer = &Object().AddComponent<TextLocalizer>();
+  if (templates.empty()) {
+    templates = {{LocalizeManager::Language::Ja, STAGE_NO_TEXT_TEMPLATE},
+                 {LocalizeManager::Language::En, STAGE_NO_TEXT_TEMPLATE}};
+  }
   GameStateHandler::OnLoadEvent()
-      .Subscribe([this](const IdSet& idSet) { stageNoText->SetText(StageNoText(idSet)); })
+      .Subscribe([this](const IdSet& idSet) { OnLoad(idSet); })
       .AddTo(*this);
+}
+
+void StageNoView::OnLoad(const IdSet& idSet) {
+  localizer->dataList.clear();
+  for (const LocalizedTextData& entry : templates) {
+    localizer->dataList.push_back({entry.language, StageNoText(entry.text, idSet)});
+  }
+  localizer->LocalizeText(LocalizeManager::CurrentLanguage().Value());
 }
 
 }  // namespace tw

@@ -4,6 +4,14 @@
 
 namespace tw {
 
+namespace {
+
+StagePictureCell Cutter(GridPos side) {
+  return {.type = BlockType::CutterBlock, .cutterSide = side, .angle = CutterAngleTowards(side)};
+}
+
+}  // namespace
+
 std::optional<StagePictureCell> ReadStagePictureCell(char c) {
   switch (c) {
     case '.':
@@ -24,14 +32,25 @@ std::optional<StagePictureCell> ReadStagePictureCell(char c) {
       return StagePictureCell{.type = BlockType::LiftBlock};
     case 'o':
       return StagePictureCell{.type = BlockType::DiffBallBlock};
+    case 'x':
+      return StagePictureCell{.type = BlockType::CubeFrameBlock};
+    case 'X':
+      return StagePictureCell{.type = BlockType::CubeFrameBlock2};
+    case '+':
+      return StagePictureCell{.type = BlockType::RailCornerBlock};
+    case '|':
+      return StagePictureCell{.type = BlockType::RailEdgeBlock};
+    case '-':
+      // A rail edge runs along z unturned.
+      return StagePictureCell{.type = BlockType::RailEdgeBlock, .angle = {0.0f, 90.0f, 0.0f}};
     case '>':
-      return StagePictureCell{.type = BlockType::CutterBlock, .cutterSide = {1, 0, 0}};
+      return Cutter({1, 0, 0});
     case '<':
-      return StagePictureCell{.type = BlockType::CutterBlock, .cutterSide = {-1, 0, 0}};
+      return Cutter({-1, 0, 0});
     case 'v':
-      return StagePictureCell{.type = BlockType::CutterBlock, .cutterSide = {0, 0, 1}};
+      return Cutter({0, 0, 1});
     case '^':
-      return StagePictureCell{.type = BlockType::CutterBlock, .cutterSide = {0, 0, -1}};
+      return Cutter({0, 0, -1});
     default:
       return std::nullopt;
   }
@@ -57,15 +76,18 @@ std::vector<std::string> StagePictureRows(std::string_view layer) {
   return rows;
 }
 
-std::vector<BlockRotation> StagePicture::CutterRotations(int margin) const {
+std::vector<BlockRotation> StagePicture::Rotations(int margin) const {
   std::vector<BlockRotation> rotations;
-  for (int y = 0; y < size.y; ++y) {
-    for (int z = 0; z < size.z; ++z) {
-      for (int x = 0; x < size.x; ++x) {
-        const StagePictureCell& cell = At({x, y, z});
-        if (cell.type != BlockType::CutterBlock) continue;
-        const glm::vec3 angle = CutterAngleTowards(cell.cutterSide);
-        if (angle != glm::vec3(0.0f)) rotations.push_back({GridPos(x, y, z) + margin, angle});
+  for (bool cutters : {true, false}) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int z = 0; z < size.z; ++z) {
+        for (int x = 0; x < size.x; ++x) {
+          const StagePictureCell& cell = At({x, y, z});
+          if ((cell.type == BlockType::CutterBlock) != cutters) continue;
+          if (cell.angle != glm::vec3(0.0f)) {
+            rotations.push_back({GridPos(x, y, z) + margin, cell.angle});
+          }
+        }
       }
     }
   }
@@ -78,7 +100,7 @@ StageData StagePicture::ToStageData() const {
   stage.SpawnPos = spawnPos;
   stage.BlockList.reserve(cells.size());
   for (const StagePictureCell& cell : cells) stage.BlockList.push_back(cell.type);
-  stage.BlockRotationList = CutterRotations(stage.GetExpandNum());
+  stage.BlockRotationList = Rotations(stage.GetExpandNum());
   return stage;
 }
 

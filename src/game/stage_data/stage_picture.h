@@ -19,14 +19,18 @@ namespace tw {
 // stages this way.
 //
 //   '.' empty      '#' plain block   '=' plain block, second look   'F' fusion block
-//   'G' goal       'S' spine         'L' lift                       'o' decorative ball
+//   'G' goal       'S' spine         'L' lift
 //   'P' the player's start (an empty cell)
 //   '>' '<' 'v' '^' cutter with its blade towards +x, -x, +z, -z
+//   decoration: 'o' ball, 'x' cube frame, 'X' small turning cube frame, '+' rail corner,
+//   '|' rail along z, '-' rail along x
 struct StagePictureCell {
   BlockType type = BlockType::Empty;
   bool isSpawn = false;
   // For a cutter: the step from the cell above it to its second target cell.
   GridPos cutterSide{0};
+  // The block's rotation entry (Euler degrees); none when zero.
+  glm::vec3 angle{0.0f};
 };
 
 // The cell a character draws; nothing for a character outside the alphabet.
@@ -49,10 +53,10 @@ struct StagePicture {
   const StagePictureCell& At(GridPos p) const {
     return cells[static_cast<size_t>(p.x + size.x * (p.z + size.z * p.y))];
   }
-  // The rotation entries of the turned cutters for the stage placed `margin` cells in from
-  // the grid's corner (rotation entries name grid cells).
-  std::vector<BlockRotation> CutterRotations(int margin) const;
-  // The definition drawn: Size, SpawnPos, BlockList and the cutters' rotation entries.
+  // The rotation entries of the turned blocks, cutters first, for the stage placed
+  // `margin` cells in from the grid's corner (rotation entries name grid cells).
+  std::vector<BlockRotation> Rotations(int margin) const;
+  // The definition drawn: Size, SpawnPos, BlockList and the rotation entries.
   StageData ToStageData() const;
 };
 

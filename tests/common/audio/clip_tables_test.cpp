@@ -45,9 +45,9 @@ TEST_F(ShippedClipTablesTest, EveryEffectHasItsOwnAudibleSoundWithQuietEnds) {
     const auto& s = data->clip->Samples();
     EXPECT_GT(Rms(s), 0.03);
     EXPECT_LT(data->clip->Length(), 4.0) << "effects are short";
-    // No click where the sound starts or stops.
-    EXPECT_LT(std::abs(s.front()), 200);
-    EXPECT_LT(std::abs(s.back()), 200);
+    // No click where the sound starts or stops (the lossy coding leaves a little noise).
+    EXPECT_LT(std::abs(s.front()), 500);
+    EXPECT_LT(std::abs(s.back()), 500);
     EXPECT_GT(data->defaultVolume, 0.0f);
     distinct.insert(s);
   }
@@ -75,7 +75,7 @@ class ClipTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = test::MakeTempDir("tw-clip-table-test");
-    std::filesystem::copy_file(SOUNDS / "se_undo.wav", dir / "undo.wav");
+    std::filesystem::copy_file(SOUNDS / "se_undo.ogg", dir / "undo.ogg");
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);
@@ -92,10 +92,10 @@ class ClipTableFileTest : public ::testing::Test {
 TEST_F(ClipTableFileTest, BadEntriesAreReportedAndLeftOutTheRestStillLoads) {
   LogCapture log;
   const auto tables = ClipTables::Load(Write(R"({
-    "bgm": [{"name": "Jazz", "file": "undo.wav"}],
+    "bgm": [{"name": "Jazz", "file": "undo.ogg"}],
     "se": [
-      {"name": "UNDO", "file": "undo.wav", "defaultVolume": 0.25},
-      {"name": "FUSION", "file": "undo.wav", "defaultVolume": 7},
+      {"name": "UNDO", "file": "undo.ogg", "defaultVolume": 0.25},
+      {"name": "FUSION", "file": "undo.ogg", "defaultVolume": 7},
       {"name": "LIFT_UP"},
       {"name": "UNLOCK", "file": "gone.wav"}
     ]})"));

@@ -64,7 +64,7 @@ TEST(AudioWaveOutputChild, DISABLED_Record) {
   SEClipDatabase effects;
   effects.clipDataList.push_back(
       {SEClipName::FUSION,
-       AudioClip::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_fusion.wav"), 1.0f});
+       AudioClip::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_fusion.ogg"), 1.0f});
   ASSERT_NE(effects.clipDataList[0].clip, nullptr);
   BGMClipDatabase music;
   music.clipDataList.push_back({BGMClipName::MainGame, test::ToneClip(1.0, 440.0), 0.8f});

@@ -158,7 +158,7 @@ TEST(AudioClipTest, LoadsAWavFileAndNamesABrokenOneInTheLog) {
 
 TEST(AudioClipTest, ReadsTheSamplesOfAShippedSound) {
   const auto clip =
-      AudioClip::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_undo.wav");
+      AudioClip::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_undo.ogg");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Channels(), 1);
   EXPECT_EQ(clip->SampleRate(), 22050);

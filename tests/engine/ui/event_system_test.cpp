@@ -200,6 +200,11 @@ TEST_F(EventSystemTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
   EXPECT_TRUE(log.events.empty());
   Tap({40, 500});
   EXPECT_EQ(log.events, (Events{"clipped down", "clipped up", "clipped click"}));
+  // Opting out of the mask makes it whole again.
+  log.events.clear();
+  Graphic::SetMaskableInChildren(viewport.Object(), false);
+  Tap({100, 500});
+  EXPECT_EQ(log.events, (Events{"clipped down", "clipped up", "clipped click"}));
 }
 
 TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndReportsPositionsAndDeltas) {

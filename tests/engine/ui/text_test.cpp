@@ -71,7 +71,7 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     font = Font::Default();
-    ASSERT_NE(font, nullptr) << "the IPA Gothic font is missing: " << Font::DEFAULT_PATH;
+    ASSERT_NE(font, nullptr) << "the bundled font is missing: " << Font::DefaultFile();
   }
   TextLayout Lay(const std::string& text, float width, TextAnchor align = TextAnchor::UpperLeft,
                  bool wrap = true) {
@@ -94,15 +94,17 @@ class TextLayoutTest : public ::testing::Test {
   std::shared_ptr<Font> font;
 };
 
-TEST_F(TextLayoutTest, JapaneseLaysOutWithGlyphsFromTheIpaFont) {
+TEST_F(TextLayoutTest, JapaneseLaysOutWithGlyphsFromTheBundledFont) {
   const std::string text = "こんにちは世界、ステージ";
   for (char32_t c : DecodeUtf8(text)) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
   TextLayout l = Lay(text, 5000);
   ASSERT_EQ(l.lines.size(), 1u);
   ASSERT_EQ(l.glyphs.size(), 12u);
-  // Full-width characters advance by one em each.
-  for (const LaidGlyph& g : l.glyphs) EXPECT_NEAR(g.advance, 100.0f, 1.0f);
-  EXPECT_NEAR(l.size.x, 1200.0f, 5.0f);
+  // Kanji advance by one em; kana are set proportionally, never wider.
+  EXPECT_NEAR(l.glyphs[5].advance, 100.0f, 1.0f);
+  EXPECT_NEAR(l.glyphs[6].advance, 100.0f, 1.0f);
+  for (const LaidGlyph& g : l.glyphs) EXPECT_LE(g.advance, 101.0f);
+  for (const LaidGlyph& g : l.glyphs) EXPECT_GT(g.advance, 40.0f);
   // Each rasterises into the atlas as a real glyph with ink in it.
   const Font::Glyph& g = font->GetGlyph(U'界', 64, false);
   ASSERT_TRUE(g.visible);
@@ -123,29 +125,41 @@ TEST_F(TextLayoutTest, JapaneseLaysOutWithGlyphsFromTheIpaFont) {
   EXPECT_FALSE(font->GetGlyph(U' ', 64, false).visible);
 }
 
-TEST_F(TextLayoutTest, WrapsEnglishAtSpacesAndJapaneseBetweenCharacters) {
-  // Half-width Latin advances half an em in this font: "aaaa bbbb" is 450 wide.
-  TextLayout en = Lay("aaaa bbbb cc", 480);
-  ASSERT_EQ(en.lines.size(), 2u);
-  EXPECT_EQ(Line(en, 0), "aaaa bbbb ");
-  EXPECT_EQ(Line(en, 1), "cc");
-  EXPECT_NEAR(en.lines[0].width, 450.0f, 2.0f);  // the trailing space does not count
-  // A word longer than the line breaks inside.
-  TextLayout longWord = Lay("abcdefghij", 300);
-  ASSERT_EQ(longWord.lines.size(), 2u);
-  EXPECT_EQ(Line(longWord, 0), "abcdef");
+TEST_F(TextLayoutTest, LatinIsProportional) {
+  // A narrow letter takes less room than a wide one; both less than a full-width kana.
+  const float i = font->Advance(U'i', 100);
+  const float w = font->Advance(U'W', 100);
+  EXPECT_LT(i, 0.6f * w);
+  EXPECT_LT(w, font->Advance(U'漢', 100));
+  EXPECT_GT(i, 0.0f);
+}
 
-  TextLayout ja = Lay("あいうえおかき", 350);
+TEST_F(TextLayoutTest, WrapsEnglishAtSpacesAndJapaneseBetweenCharacters) {
+  // Lines break after the last word that fits; the trailing space does not count.
+  const float word = 4 * font->Advance(U'a', 100);
+  const float space = font->Advance(U' ', 100);
+  TextLayout en = Lay("aaaa aaaa aa", 2 * word + space + 10);
+  ASSERT_EQ(en.lines.size(), 2u);
+  EXPECT_EQ(Line(en, 0), "aaaa aaaa ");
+  EXPECT_EQ(Line(en, 1), "aa");
+  EXPECT_NEAR(en.lines[0].width, 2 * word + space, 2.0f);
+  // A word longer than the line breaks inside.
+  TextLayout longWord = Lay("aaaaaaaaaa", 6 * font->Advance(U'a', 100) + 5);
+  ASSERT_EQ(longWord.lines.size(), 2u);
+  EXPECT_EQ(Line(longWord, 0), "aaaaaa");
+
+  // Kanji are one em wide: three fit on a line of three ems.
+  TextLayout ja = Lay("日月火水木金土", 301);
   ASSERT_EQ(ja.lines.size(), 3u);
-  EXPECT_EQ(Line(ja, 0), "あいう");
+  EXPECT_EQ(Line(ja, 0), "日月火");
   // Closing punctuation never starts a line: it takes the character before it along.
-  TextLayout kinsoku = Lay("あいう。えお", 350);
+  TextLayout kinsoku = Lay("日月火。水木", 301);
   ASSERT_EQ(kinsoku.lines.size(), 3u);
-  EXPECT_EQ(Line(kinsoku, 0), "あい");
-  EXPECT_EQ(Line(kinsoku, 1), "う。え");
+  EXPECT_EQ(Line(kinsoku, 0), "日月");
+  EXPECT_EQ(Line(kinsoku, 1), "火。水");
   // Forced breaks, and no wrapping when it is off.
   EXPECT_EQ(Lay("a\nb", 1000).lines.size(), 2u);
-  EXPECT_EQ(Lay("あいうえおかき", 350, TextAnchor::UpperLeft, false).lines.size(), 1u);
+  EXPECT_EQ(Lay("日月火水木金土", 301, TextAnchor::UpperLeft, false).lines.size(), 1u);
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRect) {
@@ -154,16 +168,16 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRect) {
   EXPECT_NEAR(left.glyphs[0].pen.x, 0.0f, 1e-3f);
   EXPECT_NEAR(left.lines[0].baseline, 1000.0f - font->Ascent(100.0f), 1e-3f);
   TextLayout centre = Lay("ab", 1000, TextAnchor::MiddleCenter);
-  EXPECT_NEAR(centre.glyphs[0].pen.x, 500.0f - 50.0f, 1.0f);
+  EXPECT_NEAR(centre.glyphs[0].pen.x, 500.0f - centre.lines[0].width / 2, 1.0f);
   EXPECT_NEAR(centre.lines[0].baseline, 500.0f + lineHeight / 2 - font->Ascent(100.0f), 1e-3f);
   TextLayout right = Lay("ab\nabcd", 1000, TextAnchor::LowerRight);
-  EXPECT_NEAR(right.glyphs[0].pen.x, 1000.0f - 100.0f, 1.0f);
+  EXPECT_NEAR(right.glyphs[0].pen.x, 1000.0f - right.lines[0].width, 1.0f);
   EXPECT_NEAR(right.lines[1].baseline, lineHeight - font->Ascent(100.0f), 1e-3f);
   EXPECT_NEAR(right.size.y, 2 * lineHeight, 1e-3f);
 }
 
 TEST_F(TextLayoutTest, MarkupChangesSizeAndWeight) {
-  TextLayout l = Lay("a<size=200>b</size>\nc", 5000);
+  TextLayout l = Lay("a<size=200>a</size>\nc", 5000);
   ASSERT_EQ(l.lines.size(), 2u);
   EXPECT_NEAR(l.glyphs[1].advance, 2 * l.glyphs[0].advance, 1e-3f);
   // The bigger character makes its line taller.

@@ -131,6 +131,9 @@ TEST_F(UiRenderTest, DrawsImagesAndTextOverTheFrame) {
   image = Draw();
   ExpectColor(At(image, {-60, 100}), {0, 255, 0});
   ExpectColor(At(image, {-150, 100}), {26, 51, 153});
+  // One that opts out of masking is drawn whole.
+  picture.maskable = false;
+  ExpectColor(At(Draw(), {-150, 100}), {0, 255, 0});
 }
 
 TEST_F(UiRenderTest, LaterCanvasesAndSiblingsDrawOnTop) {

@@ -35,7 +35,7 @@ PuzzleStage MakeStage(const std::vector<std::vector<std::string>>& layers, int m
       for (int x = 0; x < size.x; ++x) grid.Set(GridPos(x, y, z) + m, picture.At({x, y, z}).type);
     }
   }
-  auto stage = PuzzleStage::FromGrid(grid, picture.spawnPos + m, picture.CutterRotations(m), error);
+  auto stage = PuzzleStage::FromGrid(grid, picture.spawnPos + m, picture.Rotations(m), error);
   EXPECT_TRUE(stage) << error;
   return stage.value();
 }

@@ -10,26 +10,31 @@ namespace {
 
 using Layers = std::vector<std::vector<std::string>>;
 
-TEST(StagePictureTest, EveryCharacterDrawsItsKindAndTurnedCuttersGetARotationEntry) {
-  // Two layers of 3 x 2: the first row of layer 0 is z = 0.
+TEST(StagePictureTest, EveryCharacterDrawsItsKindAndTurnedBlocksGetARotationEntry) {
+  // Three layers of 3 x 2: the first row of layer 0 is z = 0.
   std::string error;
-  const auto picture = ParseStagePicture({{"#=F", "GSL"}, {"o>P", "<v^"}}, error);
+  const auto picture =
+      ParseStagePicture({{"#=F", "GSL"}, {"o>P", "<v^"}, {"xX+", "|-."}}, error);
   ASSERT_TRUE(picture) << error;
-  EXPECT_EQ(picture->size, GridPos(3, 2, 2));
+  EXPECT_EQ(picture->size, GridPos(3, 3, 2));
   EXPECT_EQ(picture->spawnPos, GridPos(2, 1, 0));
 
   const StageData stage = picture->ToStageData();
-  EXPECT_EQ(stage.Size, GridPos(3, 2, 2));
+  EXPECT_EQ(stage.Size, GridPos(3, 3, 2));
   EXPECT_EQ(stage.SpawnPos, GridPos(2, 1, 0));
   using B = BlockType;
   EXPECT_EQ(stage.BlockList,
             (std::vector<BlockType>{B::NormalBlock, B::NormalBlock2, B::FusionBlock, B::GoalBlock,
                                     B::SpineBlock, B::LiftBlock, B::DiffBallBlock, B::CutterBlock,
-                                    B::Empty, B::CutterBlock, B::CutterBlock, B::CutterBlock}));
-  // One fusion block: a margin of 3. The cutter facing +x is the template's own turn.
-  EXPECT_EQ(stage.BlockRotationList,
-            (std::vector<BlockRotation>{
-                {{3, 4, 4}, {0, 180, 0}}, {{4, 4, 4}, {0, 270, 0}}, {{5, 4, 4}, {0, 90, 0}}}));
+                                    B::Empty, B::CutterBlock, B::CutterBlock, B::CutterBlock,
+                                    B::CubeFrameBlock, B::CubeFrameBlock2, B::RailCornerBlock,
+                                    B::RailEdgeBlock, B::RailEdgeBlock, B::Empty}));
+  // One fusion block: a margin of 3. The cutter facing +x and the rail along z are their
+  // templates' own turns; the cutters come first.
+  EXPECT_EQ(stage.BlockRotationList, (std::vector<BlockRotation>{{{3, 4, 4}, {0, 180, 0}},
+                                                                 {{4, 4, 4}, {0, 270, 0}},
+                                                                 {{5, 4, 4}, {0, 90, 0}},
+                                                                 {{4, 5, 4}, {0, 90, 0}}}));
   EXPECT_EQ(picture->At({1, 1, 0}).cutterSide, GridPos(1, 0, 0));
 }
 

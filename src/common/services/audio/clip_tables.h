@@ -9,8 +9,8 @@
 namespace tw {
 
 // Both clip tables, as authored in one JSON file next to the sounds:
-//   {"bgm": [{"name": "MainGame", "file": "bgm_main_game.wav", "defaultVolume": 0.5}],
-//    "se":  [{"name": "UNDO", "file": "se_undo.wav", "defaultVolume": 0.5}, ...]}
+//   {"bgm": [{"name": "MainGame", "file": "bgm_main_game.ogg", "defaultVolume": 0.5}],
+//    "se":  [{"name": "UNDO", "file": "se_undo.ogg", "defaultVolume": 0.5}, ...]}
 // Clips are read through AudioClips from the file's folder.
 struct ClipTables {
   static constexpr const char* FILE_NAME = "clips.json";

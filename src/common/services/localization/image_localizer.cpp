@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_image.h"
+
 namespace tw {
 
 ISpriteTarget* ImageLocalizer::Target() const {
@@ -12,7 +15,11 @@ void ImageLocalizer::LocalizeImage(LocalizeManager::Language language) {
   auto entry = std::find_if(dataList.begin(), dataList.end(),
                             [&](const LocalizedImageData& d) { return d.language == language; });
   if (entry == dataList.end()) return;
-  if (ISpriteTarget* target = Target()) target->SetSprite(entry->sprite);
+  if (ISpriteTarget* target = Target()) {
+    target->SetSprite(entry->sprite);
+  } else if (UiImage* image = GetComponent<UiImage>()) {
+    image->SetSprite(entry->sprite);
+  }
 }
 
 void ImageLocalizer::Start() {

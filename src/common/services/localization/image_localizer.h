@@ -8,8 +8,8 @@
 
 namespace tw {
 
-// Whatever shows a picture (the UI's image implements it). Pictures are named by their
-// asset name; the image loads them through the asset cache.
+// Whatever shows a picture besides the UI image. Pictures are named as in the sprite
+// registry.
 class ISpriteTarget {
  public:
   virtual ~ISpriteTarget() = default;
@@ -21,8 +21,8 @@ struct LocalizedImageData {
   std::string sprite;
 };
 
-// Keeps the picture of its object in the current language. It writes to the first
-// ISpriteTarget component of its object unless given another target.
+// Keeps the picture of its object in the current language. It writes to the given target,
+// else the first ISpriteTarget component of its object, else its image (by sprite name).
 class ImageLocalizer : public Component {
  public:
   std::vector<LocalizedImageData> dataList;

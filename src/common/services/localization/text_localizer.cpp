@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+
 namespace tw {
 
 ITextTarget* TextLocalizer::Target() const {
@@ -12,7 +15,11 @@ void TextLocalizer::LocalizeText(LocalizeManager::Language language) {
   auto entry = std::find_if(dataList.begin(), dataList.end(),
                             [&](const LocalizedTextData& d) { return d.language == language; });
   if (entry == dataList.end()) return;
-  if (ITextTarget* target = Target()) target->SetText(entry->text);
+  if (ITextTarget* target = Target()) {
+    target->SetText(entry->text);
+  } else if (Text* text = GetComponent<Text>()) {
+    text->SetText(entry->text);
+  }
 }
 
 void TextLocalizer::Start() {

@@ -8,7 +8,7 @@
 
 namespace tw {
 
-// Whatever shows a text (the UI's styled text implements it).
+// Whatever shows a text besides the UI's styled text.
 class ITextTarget {
  public:
   virtual ~ITextTarget() = default;
@@ -20,8 +20,8 @@ struct LocalizedTextData {
   std::string text;
 };
 
-// Keeps the text of its object in the current language. It writes to the first ITextTarget
-// component of its object unless given another target.
+// Keeps the text of its object in the current language. It writes to the given target, else
+// the first ITextTarget component of its object, else its styled text.
 class TextLocalizer : public Component {
  public:
   std::vector<LocalizedTextData> dataList;
