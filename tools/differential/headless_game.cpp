@@ -108,11 +108,12 @@ std::string Describe(const RuleState& s) {
 }
 
 HeadlessGame::HeadlessGame(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
-  // The game's own sound tables, read once: every effect a turn plays is asked for.
-  if (auto tables = ClipTables::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" /
-                                     ClipTables::FILE_NAME)) {
+  // The game's own sound tables and texts, read once for every stage.
+  const std::filesystem::path content(TW_CONTENT_DIR);
+  if (auto tables = ClipTables::Load(content / "sounds" / ClipTables::FILE_NAME)) {
     clips = std::move(*tables);
   }
+  texts.LoadFile(content / LocalizedTextTable::FILE_NAME);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -166,6 +167,7 @@ bool HeadlessGame::Start(const StageData& stage) {
   content->stages = catalogue.stages;
   content->colors = catalogue.colors;
   content->clips = clips;
+  content->texts = texts;
   GameContent::SetCurrent(content);
   RegisterScenes();
   GameScene::ChangeScene({stage.idSet});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/services/audio/clip_tables.h"
+#include "common/services/localization/localized_text_table.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/stage_data/grid_pos.h"
@@ -72,6 +73,7 @@ class HeadlessGame {
 
   std::filesystem::path dataDir;
   ClipTables clips;
+  LocalizedTextTable texts;
   // Keeps the log off standard error; the errors are read by TakeErrors.
   LogCapture log;
   long frames = 0;
