@@ -22,9 +22,10 @@
 #include "engine/platform/platform.h"
 #include "engine/render/gl_renderer.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
+#include "platform/sdl/sdl_platform.h"
 
 extern char** environ;
 
@@ -81,7 +82,7 @@ BENCHMARK(BM_GameFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameWithDraw(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::unique_ptr<Platform> platform = CreateWindowPlatform();
+  std::unique_ptr<Platform> platform = std::make_unique<SdlPlatform>();
   WindowOptions options;
   options.width = 540;
   options.height = 960;

@@ -17,11 +17,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
-#include "game/blocks/stage_creator.h"
-#include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
+#include "game/stage/stage_creator.h"
 #include "game/stage_data/stage_data_holder.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 namespace {

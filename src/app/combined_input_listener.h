@@ -2,7 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/turn/i_input_listener.h"
+#include "game/input/i_input_listener.h"
 
 namespace tw {
 

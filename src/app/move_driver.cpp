@@ -8,10 +8,10 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_controller.h"
+#include "game/input/input_router.h"
 #include "game/model/direction.h"
-#include "game/turn/input_controller.h"
-#include "game/turn/input_router.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

@@ -19,8 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/font.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
-#include "game/turn/input_router.h"
+#include "game/input/input_router.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

@@ -13,11 +13,11 @@
 #include "engine/platform/system_language.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_router.h"
+#include "game/input/undo_event_handler.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
-#include "game/turn/input_router.h"
-#include "game/turn/undo_event_handler.h"
+#include "game/state/game_state_handler.h"
 #include "select/select_scene.h"
 
 namespace tw {

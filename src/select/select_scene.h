@@ -1,24 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "common/services/scene_base.h"
-#include "game/stage_data/id_set.h"
+#include "game/stage_data/select_scene_argument.h"
 
 namespace tw {
-
-// How the stage-select scene opens.
-struct SelectSceneArgument {
-  // True: the group picker; false: the stage map.
-  bool IsGroupView = true;
-  // The stage to show; may be empty.
-  std::optional<IdSet> TargetIdSet = IdSet::First();
-  // Stages to show with the unlock animation.
-  std::vector<IdSet> UnlockIdSets;
-
-  bool operator==(const SelectSceneArgument&) const = default;
-};
 
 // The stage-select scene's controller. Until the select screens exist it only says where
 // the player is.

@@ -10,7 +10,7 @@
 #include "app/program_runner.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "support/game_fixture.h"
 
 namespace tw {

@@ -15,8 +15,8 @@
 #include "engine/ui/ui_image.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
-#include "game/turn/move_button.h"
-#include "game/turn/undo_button.h"
+#include "game/input/move_button.h"
+#include "game/input/undo_button.h"
 #include "support/game_fixture.h"
 
 namespace tw {

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "common/kit/prefs_list_manager.h"
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_list_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
 #include "support/engine_fixture.h"

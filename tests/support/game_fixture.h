@@ -15,8 +15,8 @@
 
 #include "app/game_content.h"
 #include "app/program.h"
-#include "common/kit/prefs_list_manager.h"
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_list_manager.h"
+#include "common/services/prefs_manager.h"
 #include "common/services/scene_search.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -24,13 +24,13 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "game/stage_data/stage_picture.h"
-#include "game/turn/undo_manager.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {

@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "app/game_content.h"
 #include "app/program.h"
-#include "common/kit/prefs_list_manager.h"
-#include "common/kit/prefs_manager.h"
+#include "common/kit/renderer_switch.h"
+#include "common/services/prefs_list_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/platform/data_directory.h"
@@ -17,20 +18,19 @@
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/lift_block_controller.h"
 #include "game/blocks/lifted_block_controller.h"
-#include "game/blocks/player_block_controller.h"
-#include "game/blocks/renderer_switch.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_controller.h"
+#include "game/input/input_router.h"
 #include "game/model/fusion_model.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
+#include "game/player/player_block_controller.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
-#include "game/turn/input_controller.h"
-#include "game/turn/input_router.h"
-#include "game/turn/undo_manager.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 
 namespace tw::differential {
 
@@ -108,12 +108,12 @@ std::string Describe(const RuleState& s) {
 }
 
 HeadlessGame::HeadlessGame(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
-  // The game's own sound tables and texts, read once for every stage.
-  const std::filesystem::path content(TW_CONTENT_DIR);
-  if (auto tables = ClipTables::Load(content / "sounds" / ClipTables::FILE_NAME)) {
-    clips = std::move(*tables);
+  // The game's own sound tables and texts, read once; each stage brings its catalogue.
+  std::string error;
+  if (std::optional<GameContent> shipped =
+          GameContent::Load(GameContent::DefaultStagesFile(), error)) {
+    content = std::move(*shipped);
   }
-  texts.LoadFile(content / LocalizedTextTable::FILE_NAME);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -163,12 +163,10 @@ bool HeadlessGame::Start(const StageData& stage) {
   data.stageDataGroups.push_back({stage.idSet.groupId, {stage}});
   data.stageColorGroups.push_back({stage.idSet.groupId, {StageColorData{.idSet = stage.idSet}}});
   StageCatalogue catalogue = StageCatalogue::FromData(std::move(data));
-  auto content = std::make_shared<GameContent>();
-  content->stages = catalogue.stages;
-  content->colors = catalogue.colors;
-  content->clips = clips;
-  content->texts = texts;
-  GameContent::SetCurrent(content);
+  auto current = std::make_shared<GameContent>(content);
+  current->stages = catalogue.stages;
+  current->colors = catalogue.colors;
+  GameContent::SetCurrent(current);
   RegisterScenes();
   GameScene::ChangeScene({stage.idSet});
   return FramesUntil(InPlay, 600);

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/services/audio/clip_tables.h"
-#include "common/services/localization/localized_text_table.h"
+#include "app/game_content.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/stage_data/grid_pos.h"
@@ -72,8 +71,7 @@ class HeadlessGame {
   void Tap(Key key);
 
   std::filesystem::path dataDir;
-  ClipTables clips;
-  LocalizedTextTable texts;
+  GameContent content;
   // Keeps the log off standard error; the errors are read by TakeErrors.
   LogCapture log;
   long frames = 0;

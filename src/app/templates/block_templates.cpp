@@ -3,6 +3,7 @@
 #include "app/templates/template_parts.h"
 
 #include "app/templates/special_block_templates.h"
+#include "common/kit/renderer_switch.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,9 +12,8 @@
 #include "engine/tween/tweens.h"
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/normal_block_controller.h"
-#include "game/blocks/player_block_controller.h"
-#include "game/blocks/renderer_switch.h"
 #include "game/blocks/rotate_animation.h"
+#include "game/player/player_block_controller.h"
 
 namespace tw {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "game/blocks/block_prefab_data_holder.h"
-#include "game/blocks/bottom_block_prefab_data_holder.h"
-#include "game/blocks/player_generator.h"
-#include "game/blocks/stage_effect_prefab_data_holder.h"
+#include "game/player/player_generator.h"
+#include "game/stage/bottom_block_prefab_data_holder.h"
+#include "game/stage/stage_effect_prefab_data_holder.h"
 
 namespace tw {
 

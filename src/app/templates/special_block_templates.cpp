@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/kit/renderer_switch.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,7 +20,6 @@
 #include "game/blocks/goal_block_controller.h"
 #include "game/blocks/lift_block_controller.h"
 #include "game/blocks/lifted_block_controller.h"
-#include "game/blocks/renderer_switch.h"
 #include "game/blocks/spine_block_controller.h"
 
 namespace tw {

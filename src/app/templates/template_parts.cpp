@@ -1,11 +1,11 @@
 #include "app/templates/template_parts.h"
 
+#include "common/kit/renderer_switch.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
-#include "game/blocks/renderer_switch.h"
 
 namespace tw::parts {
 

@@ -5,21 +5,10 @@
 
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/game_state_handler.h"
-#include "game/stage_data/stage_color_data.h"
 
 namespace tw {
 
 BgGradationController::BgGradationController(Camera* camera) : camera(camera) {}
-
-void BgGradationController::Awake() {
-  // In scenes without a game the event never fires.
-  GameStateHandler::OnInitializeEvent()
-      .Subscribe([this](const StageData& stageData) {
-        if (stageData.ColorData) SetGradation(*stageData.ColorData, true);
-      })
-      .AddTo(*this);
-}
 
 Camera* BgGradationController::Target() const {
   if (Camera* c = camera.Get()) return c;
@@ -43,11 +32,11 @@ void BgGradationController::SetColors(glm::vec4 color1, glm::vec4 color2) {
   }
 }
 
-void BgGradationController::SetGradation(const StageColorData& stageColorData, bool isFade) {
+void BgGradationController::SetGradation(glm::vec4 bottom, glm::vec4 top, bool isFade) {
   const glm::vec4 from1 = Color1();
   const glm::vec4 from2 = Color2();
-  const glm::vec4 to1 = stageColorData.BgBottomColor;
-  const glm::vec4 to2 = stageColorData.BgTopColor;
+  const glm::vec4 to1 = bottom;
+  const glm::vec4 to2 = top;
   // The blend starts from the colours as they are now, so stopping an older blend only
   // keeps it from overwriting this one (an instant set would otherwise lose to it).
   tweener.Kill();

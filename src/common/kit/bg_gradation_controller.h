@@ -9,9 +9,8 @@
 namespace tw {
 
 class Camera;
-struct StageColorData;
 
-// Blends the background gradient to each stage's colour set. The renderer draws the
+// Blends the background gradient of a camera to new colours. The renderer draws the
 // background from the camera: Color1 is the bottom colour, Color2 the top colour.
 class BgGradationController : public Component {
  public:
@@ -20,16 +19,13 @@ class BgGradationController : public Component {
   // The camera whose background is the gradient; without one, the main camera.
   explicit BgGradationController(Camera* camera = nullptr);
 
-  // Blends from the current colours to the set's bottom and top colours over FADE_DURATION,
-  // or sets them at the next tween update when `isFade` is false.
-  void SetGradation(const StageColorData& stageColorData, bool isFade);
+  // Blends from the current colours to `bottom` and `top` over FADE_DURATION, or sets them at
+  // the next tween update when `isFade` is false.
+  void SetGradation(glm::vec4 bottom, glm::vec4 top, bool isFade);
 
   glm::vec4 Color1() const;
   glm::vec4 Color2() const;
   const TweenHandle& Tweener() const { return tweener; }
-
- protected:
-  void Awake() override;
 
  private:
   Camera* Target() const;

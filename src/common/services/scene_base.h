@@ -23,6 +23,38 @@ std::string SceneNameOfClass(std::string_view className);
 template <class TScene, class TArgument = void>
 class SceneBase;
 
+// Whatever takes the argument a scene is opened with (every SceneBase with an argument).
+template <class TArgument>
+class SceneArgumentReceiver {
+ public:
+  virtual ~SceneArgumentReceiver() = default;
+  virtual void ReceiveSceneArgument(const TArgument& argument) = 0;
+};
+
+// Opens a scene by name with an argument, for code in a room below the scene's controller:
+// the first SceneArgumentReceiver<TArgument> of the loaded scene gets the value.
+template <class TArgument>
+class SceneDoor {
+ public:
+  static void ChangeScene(const std::string& sceneName, TArgument argument) {
+    SceneLoader::Load(
+        sceneName, [sceneName, argument = std::move(argument)] { Deliver(sceneName, argument); });
+  }
+  static void PreLoad(const std::string& sceneName, TArgument argument) {
+    SceneLoader::PreLoad(
+        sceneName, [sceneName, argument = std::move(argument)] { Deliver(sceneName, argument); });
+  }
+
+ private:
+  static void Deliver(const std::string& sceneName, const TArgument& argument) {
+    Scene& scene = Engine::I().GetWorld().ActiveScene();
+    if (scene.Name() != sceneName) return;
+    if (auto* receiver = FindInScene<SceneArgumentReceiver<TArgument>>(scene)) {
+      receiver->ReceiveSceneArgument(argument);
+    }
+  }
+};
+
 template <class TScene>
 class SceneBase<TScene, void> : public Component {
  public:
@@ -53,7 +85,7 @@ class SceneBase<TScene, void> : public Component {
 };
 
 template <class TScene, class TArgument>
-class SceneBase : public SceneBase<TScene, void> {
+class SceneBase : public SceneBase<TScene, void>, public SceneArgumentReceiver<TArgument> {
   using Base = SceneBase<TScene, void>;
 
  public:
@@ -61,24 +93,18 @@ class SceneBase : public SceneBase<TScene, void> {
   using Base::PreLoad;
 
   static void ChangeScene(TArgument argument) {
-    SceneLoader::Load(Base::SceneName(),
-                      [argument = std::move(argument)] { OnSceneLoaded(argument); });
+    SceneDoor<TArgument>::ChangeScene(Base::SceneName(), std::move(argument));
   }
   static void PreLoad(TArgument argument) {
-    SceneLoader::PreLoad(Base::SceneName(),
-                         [argument = std::move(argument)] { OnSceneLoaded(argument); });
+    SceneDoor<TArgument>::PreLoad(Base::SceneName(), std::move(argument));
   }
+
+  void ReceiveSceneArgument(const TArgument& argument) final { OnStartScene(argument); }
 
  protected:
   virtual void OnStartScene(const TArgument& argument) = 0;
   // Started without an argument: the default value.
   void OnStartScene() override { OnStartScene(TArgument{}); }
-
- private:
-  static void OnSceneLoaded(const TArgument& argument) {
-    SceneBase* controller = Base::SceneBaseInScene();
-    if (controller) controller->OnStartScene(argument);
-  }
 };
 
 }  // namespace tw

@@ -38,7 +38,7 @@ bool AppDriver::Start() {
     return true;
   }
   platform = CreateWindowPlatform();
-  if (!platform->OpenWindow(options.window)) return false;
+  if (!platform || !platform->OpenWindow(options.window)) return false;
   renderer = std::make_unique<GlRenderer>(*platform);
   if (!renderer->Init()) return false;
   Platform::SetCurrent(platform.get());

@@ -1,12 +1,11 @@
 #include "engine/platform/data_directory.h"
 
-#include <SDL.h>
-
 #include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder_move.h"
+#include "engine/platform/platform_backend.h"
 
 namespace tw {
 
@@ -23,20 +22,19 @@ void SetDataDirectory(const std::filesystem::path& directory) {
 
 std::filesystem::path DataDirectory() {
   if (!Chosen()) {
-    std::filesystem::path dir = ".";
-    // Named after the game alone (~/.local/share/tumbleweld on Linux).
-    if (char* pref = SDL_GetPrefPath("", "tumbleweld")) {
-      dir = std::filesystem::path(pref).parent_path();
-      SDL_free(pref);
+    PlatformBackend* backend = PlatformBackend::Installed();
+    std::optional<std::filesystem::path> dir = backend ? backend->UserDataFolder() : std::nullopt;
+    if (!backend) {
+      Log::Warning("no per-user folder, using the working folder: no platform back end");
+    }
+    if (dir) {
       // The folder of earlier versions (maker and game), beside it; moved over once.
-      const std::filesystem::path old = dir.parent_path() / "Quorvin" / "Tumbleweld";
-      if (MoveDataFolder(old, dir) == DataFolderMove::Failed) dir = old;
+      const std::filesystem::path old = dir->parent_path() / "Quorvin" / "Tumbleweld";
+      if (MoveDataFolder(old, *dir) == DataFolderMove::Failed) dir = old;
       std::error_code ec;
       std::filesystem::remove(old.parent_path(), ec);  // only when empty
-    } else {
-      Log::Warning(std::string("no per-user folder, using the working folder: ") + SDL_GetError());
     }
-    Chosen() = dir;
+    Chosen() = dir.value_or(".");
   }
   std::error_code ec;
   std::filesystem::create_directories(*Chosen(), ec);

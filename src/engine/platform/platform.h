@@ -18,8 +18,8 @@ struct WindowOptions {
   bool vsync = true;
 };
 
-// What the engine needs from the operating system. One back end per target (SDL on desktop
-// and Android); without a window the null back end answers.
+// What the engine needs from the operating system. The back end of the build provides it
+// (SDL on desktop); without a window the null back end answers.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -82,7 +82,8 @@ class NullPlatform : public Platform {
   std::vector<std::string> opened;
 };
 
-// The windowed back end of this build (SDL).
+// A windowed platform from the installed back end (see PlatformBackend); null (and logged)
+// when the program has none.
 std::unique_ptr<Platform> CreateWindowPlatform();
 
 }  // namespace tw

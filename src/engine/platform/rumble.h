@@ -16,7 +16,7 @@ class NullRumble : public Rumble {
   void Vibrate(int) override {}
 };
 
-// The rumble of this build (SDL's game controllers) unless one was installed.
+// The installed rumble, else the platform back end's own, else none.
 Rumble& PlatformRumble();
 // Installs `rumble` (not owned); null goes back to the build's own.
 void SetPlatformRumble(Rumble* rumble);

@@ -1,9 +1,9 @@
 #include "engine/platform/system_language.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "engine/platform/platform_backend.h"
 
 namespace tw {
 
@@ -26,12 +26,10 @@ void SetSystemLanguageOverride(std::optional<std::string> code) {
 
 std::string SystemLanguage() {
   if (Override()) return *Override();
-  std::string result = "en";
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language) result = Lower(locales[0].language);
-    SDL_free(locales);
-  }
-  return result;
+  PlatformBackend* backend = PlatformBackend::Installed();
+  const std::optional<std::string> preferred =
+      backend ? backend->PreferredLanguage() : std::nullopt;
+  return preferred ? Lower(*preferred) : "en";
 }
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 // Template bodies of EventSystem.
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/event_system.h"
 
 namespace tw {
 

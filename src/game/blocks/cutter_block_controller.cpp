@@ -7,11 +7,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
-#include "game/blocks/player_fusioner.h"
 #include "game/model/fusion_model.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/undo_manager.h"
+#include "game/turn/player_fusioner.h"
 
 namespace tw {
 

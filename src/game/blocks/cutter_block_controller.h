@@ -2,9 +2,9 @@
 
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
-#include "game/blocks/cutter_target_pos_pair.h"
-#include "game/blocks/i_custom_action_block.h"
 #include "game/blocks/stage_block_controller.h"
+#include "game/model/cutter_target_pos_pair.h"
+#include "game/model/i_custom_action_block.h"
 #include "game/stage_data/grid_pos.h"
 
 namespace tw {

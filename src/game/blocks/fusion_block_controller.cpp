@@ -5,9 +5,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/blocks/player_block_controller.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
+#include "game/player/player_block_controller.h"
 
 namespace tw {
 

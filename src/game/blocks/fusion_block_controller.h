@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/kit/renderer_switch.h"
 #include "engine/scene/ref.h"
-#include "game/blocks/i_fusionable.h"
-#include "game/blocks/i_killable_block.h"
-#include "game/blocks/i_movable_block.h"
-#include "game/blocks/renderer_switch.h"
 #include "game/blocks/stage_block_controller.h"
+#include "game/model/i_fusionable.h"
+#include "game/model/i_killable_block.h"
+#include "game/model/i_movable_block.h"
 
 namespace tw {
 

@@ -8,10 +8,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

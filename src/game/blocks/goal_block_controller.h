@@ -5,8 +5,8 @@
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
 #include "game/blocks/block_prefab_data_holder.h"
-#include "game/blocks/i_custom_action_block.h"
 #include "game/blocks/stage_block_controller.h"
+#include "game/model/i_custom_action_block.h"
 
 namespace tw {
 

@@ -6,11 +6,11 @@
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
-#include "game/blocks/i_movable_block.h"
+#include "game/model/i_movable_block.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/scene/ref.h"
-#include "game/blocks/i_custom_action_block.h"
 #include "game/blocks/lifted_block_controller.h"
 #include "game/blocks/stage_block_controller.h"
+#include "game/model/i_custom_action_block.h"
 
 namespace tw {
 

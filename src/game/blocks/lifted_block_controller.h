@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/ref.h"
-#include "game/blocks/block_base_controller.h"
-#include "game/blocks/i_movable_block.h"
+#include "game/model/block_base_controller.h"
+#include "game/model/i_movable_block.h"
 
 namespace tw {
 

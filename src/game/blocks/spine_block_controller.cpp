@@ -1,10 +1,10 @@
 #include "game/blocks/spine_block_controller.h"
 
-#include "game/flow/game_state_handler.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/blocks/i_custom_action_block.h"
 #include "game/blocks/stage_block_controller.h"
+#include "game/model/i_custom_action_block.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "common/kit/renderer_switch.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
-#include "game/blocks/block_base_controller.h"
-#include "game/blocks/renderer_switch.h"
+#include "game/model/block_base_controller.h"
 
 namespace tw {
 

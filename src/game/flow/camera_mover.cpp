@@ -7,8 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/game_state_handler.h"
 #include "game/stage_data/stage_data.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

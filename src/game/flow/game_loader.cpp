@@ -1,13 +1,14 @@
 #include "game/flow/game_loader.h"
 
+#include "common/services/scene_base.h"
 #include "common/services/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
+#include "game/stage_data/select_scene_argument.h"
 #include "game/stage_data/stage_color_data_holder.h"
 #include "game/stage_data/stage_data_holder.h"
-#include "select/select_scene.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
@@ -26,18 +27,20 @@ void GameLoader::OnLoad(IdSet idSet) {
     LoadStage(idSet);
     return;
   }
-  SelectScene::Argument argument;
+  SelectSceneArgument argument;
   argument.IsGroupView = false;
   argument.TargetIdSet = stageDataHolder ? stageDataHolder->GetRecommendIdSet() : std::nullopt;
   if (!SceneLoader::IsLoading()) {
-    SelectScene::ChangeScene(argument);
+    SceneDoor<SelectSceneArgument>::ChangeScene(SELECT_SCENE_NAME, argument);
     return;
   }
   // Asked while the game scene itself is still being started: a change requested now would
   // be dropped and leave the player on an empty stage. The start finishes this frame.
   Engine::I()
       .GetReactive()
-      .DelayFrame(1, [argument] { SelectScene::ChangeScene(argument); })
+      .DelayFrame(
+          1,
+          [argument] { SceneDoor<SelectSceneArgument>::ChangeScene(SELECT_SCENE_NAME, argument); })
       .AddTo(*this);
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

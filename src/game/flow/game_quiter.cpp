@@ -1,13 +1,14 @@
 #include "game/flow/game_quiter.h"
 
+#include "common/services/scene_base.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/scene/scene_object.h"
-#include "game/blocks/stage_manager.h"
-#include "game/flow/game_state_handler.h"
+#include "game/stage/stage_manager.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data_holder.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 
@@ -19,8 +20,8 @@ void GameQuiter::Awake() {
   GameStateHandler::OnClearedEvent().Subscribe([this] { OnCleared(); }).AddTo(*this);
 }
 
-SelectScene::Argument GameQuiter::MakeClearArgument(IdSet cleared, const StageDataHolder* holder) {
-  SelectScene::Argument argument;
+SelectSceneArgument GameQuiter::MakeClearArgument(IdSet cleared, const StageDataHolder* holder) {
+  SelectSceneArgument argument;
   argument.IsGroupView = false;
   argument.TargetIdSet = cleared.GetNext();
   if (!holder) {
@@ -39,17 +40,18 @@ void GameQuiter::OnClear() {
   if (!cleared) {
     // Still leave for stage select, at its default view, rather than strand the player.
     Log::Error("クリアしたステージが分かりません");
-    SelectScene::PreLoad(SelectScene::Argument{});
+    SceneDoor<SelectSceneArgument>::PreLoad(SELECT_SCENE_NAME, SelectSceneArgument{});
     return;
   }
-  SelectScene::PreLoad(MakeClearArgument(*cleared, stageDataHolder.get()));
+  SceneDoor<SelectSceneArgument>::PreLoad(SELECT_SCENE_NAME,
+                                          MakeClearArgument(*cleared, stageDataHolder.get()));
 }
 
 void GameQuiter::OnCleared() {
   // Bound to the quitter: if the scene is left first, the permission never comes.
   Engine::I()
       .GetReactive()
-      .Timer(ALLOW_CHANGE_SCENE_DELAY, [] { SelectScene::AllowChangeScene(); })
+      .Timer(ALLOW_CHANGE_SCENE_DELAY, [] { SceneLoader::AllowChangeScene(); })
       .AddTo(*this);
 }
 

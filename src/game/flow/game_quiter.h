@@ -4,7 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "game/stage_data/id_set.h"
-#include "select/select_scene.h"
+#include "game/stage_data/select_scene_argument.h"
 
 namespace tw {
 
@@ -22,7 +22,7 @@ class GameQuiter : public Component {
 
   // What stage select receives after clearing `cleared`: the stage map around the next
   // main stage, with the successors of `cleared` that are not cleared yet.
-  static SelectScene::Argument MakeClearArgument(IdSet cleared, const StageDataHolder* holder);
+  static SelectSceneArgument MakeClearArgument(IdSet cleared, const StageDataHolder* holder);
 
  protected:
   void Awake() override;

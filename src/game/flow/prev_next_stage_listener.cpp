@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/development_mode.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

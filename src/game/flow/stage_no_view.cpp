@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
-#include "game/flow/game_state_handler.h"
 #include "game/stage_data/id_set.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

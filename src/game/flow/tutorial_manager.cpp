@@ -7,8 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_image.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/tutorial_controller.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

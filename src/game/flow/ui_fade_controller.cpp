@@ -4,7 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/blocks/block_base_controller.h"
+#include "game/model/block_base_controller.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/ref.h"
-#include "game/blocks/block_base_controller.h"
+#include "game/model/block_base_controller.h"
 #include "game/stage_data/grid_pos.h"
 
 namespace tw {

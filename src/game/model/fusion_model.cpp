@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/scene/scene_object.h"
-#include "game/blocks/cutter_target_pos_pair.h"
-#include "game/blocks/i_fusionable.h"
+#include "game/model/cutter_target_pos_pair.h"
+#include "game/model/i_fusionable.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/ref.h"
-#include "game/blocks/block_base_controller.h"
+#include "game/model/block_base_controller.h"
 #include "game/model/block_grid.h"
 #include "game/stage_data/grid_pos.h"
 

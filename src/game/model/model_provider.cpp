@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "game/blocks/i_fusionable.h"
 #include "game/model/fusion_model.h"
 #include "game/model/gravity_model.h"
+#include "game/model/i_fusionable.h"
 #include "game/model/player_model.h"
 #include "game/model/rotate_model.h"
 #include "game/model/stage_model.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
-#include "game/blocks/i_killable_block.h"
+#include "game/model/i_killable_block.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/ref.h"
-#include "game/blocks/block_base_controller.h"
+#include "game/model/block_base_controller.h"
 #include "game/model/small_list.h"
 #include "game/stage_data/grid_pos.h"
 #include "game/stage_data/stage_data.h"

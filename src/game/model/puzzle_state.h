@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/blocks/cutter_target_pos_pair.h"
+#include "game/model/cutter_target_pos_pair.h"
 #include "game/stage_data/block_rotation.h"
 #include "game/stage_data/block_type.h"
 #include "game/stage_data/block_type_grid.h"

@@ -5,8 +5,8 @@
 #include "common/kit/enumerator_extensions.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
-#include "game/blocks/cutter_target_pos_pair.h"
-#include "game/blocks/i_custom_action_block.h"
+#include "game/model/cutter_target_pos_pair.h"
+#include "game/model/i_custom_action_block.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
-#include "game/blocks/block_base_controller.h"
-#include "game/blocks/custom_action_timing.h"
+#include "game/model/block_base_controller.h"
 #include "game/model/block_grid.h"
+#include "game/model/custom_action_timing.h"
 #include "game/stage_data/grid_pos.h"
 
 namespace tw {

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
-#include "select/cleared_stage_id_list.h"
 
 namespace tw {
 

@@ -4,16 +4,16 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween_manager.h"
-#include "game/blocks/custom_action_timing.h"
-#include "game/blocks/player_fusioner.h"
-#include "game/blocks/player_gravitier.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_router.h"
+#include "game/model/custom_action_timing.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/turn/input_router.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
+#include "game/turn/player_fusioner.h"
+#include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "game/turn/undo_manager.h"
 
 namespace tw {
 

@@ -12,7 +12,7 @@
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
 #include "game/model/rotate_model.h"
-#include "game/turn/undo_manager.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/kit/button_extensions.h"
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
 #include "engine/ui/button.h"

@@ -15,6 +15,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/gl_renderer.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace tw::test {
 
@@ -26,7 +27,7 @@ class OffscreenGl {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("MESA_SHADER_CACHE_DIR", TW_TEST_BINARY_DIR "/mesa-cache", 0);
     TW_LSAN_DISABLE();
-    platform = CreateWindowPlatform();
+    platform = std::make_unique<SdlPlatform>();
     WindowOptions options;
     options.width = size.x;
     options.height = size.y;

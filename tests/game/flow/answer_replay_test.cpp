@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/blocks/block_base_controller.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_router.h"
+#include "game/model/block_base_controller.h"
 #include "game/model/player_model.h"
-#include "game/turn/input_router.h"
+#include "game/state/game_state_handler.h"
 #include "support/game_fixture.h"
 
 namespace tw {

@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
 #include "game/stage_data/stage_data.h"
+#include "game/state/game_state_handler.h"
 #include "support/engine_fixture.h"
 
 namespace tw {

@@ -5,7 +5,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/flow/game_loader.h"
 #include "game/flow/game_scene.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 #include "select/select_scene.h"
 #include "support/game_fixture.h"
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "common/audio/audio_test_clips.h"
+#include "common/services/audio/audio_test_clips.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
 #include "common/services_fixture.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 namespace {

@@ -3,11 +3,11 @@
 #include <map>
 
 #include "engine/scene/world.h"
-#include "game/blocks/player_block_controller.h"
-#include "game/blocks/stage_unit_factory.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_router.h"
 #include "game/model/player_model.h"
-#include "game/turn/input_router.h"
+#include "game/player/player_block_controller.h"
+#include "game/stage/stage_unit_factory.h"
+#include "game/state/game_state_handler.h"
 #include "support/game_fixture.h"
 
 namespace tw {

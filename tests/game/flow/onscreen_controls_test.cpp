@@ -14,13 +14,13 @@
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/flow/ui_fade_controller.h"
+#include "game/input/input_controller.h"
+#include "game/input/input_router.h"
+#include "game/input/move_button.h"
+#include "game/input/move_button_rotator.h"
+#include "game/input/undo_button.h"
 #include "game/model/direction.h"
 #include "game/model/player_model.h"
-#include "game/turn/input_controller.h"
-#include "game/turn/input_router.h"
-#include "game/turn/move_button.h"
-#include "game/turn/move_button_rotator.h"
-#include "game/turn/undo_button.h"
 #include "support/game_fixture.h"
 
 namespace tw {

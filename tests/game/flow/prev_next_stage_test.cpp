@@ -6,8 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/development_mode.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/prev_next_stage_listener.h"
+#include "game/state/game_state_handler.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {

@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/scene/world.h"
 #include "game/flow/game_quiter.h"
-#include "game/flow/game_state_handler.h"
-#include "select/cleared_stage_id_list.h"
+#include "game/stage_data/cleared_stage_id_list.h"
+#include "game/state/game_state_handler.h"
 #include "select/select_scene.h"
 #include "support/game_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/retry_listener.h"
+#include "game/state/game_state_handler.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {

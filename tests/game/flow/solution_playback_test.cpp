@@ -6,13 +6,13 @@
 #include "app/move_driver.h"
 #include "engine/platform/development_mode.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/answer_player.h"
+#include "game/input/input_router.h"
 #include "game/model/direction.h"
 #include "game/model/player_model.h"
 #include "game/model/puzzle_state.h"
 #include "game/model/turn_simulator.h"
-#include "game/turn/answer_player.h"
-#include "game/turn/input_router.h"
+#include "game/state/game_state_handler.h"
 #include "support/game_fixture.h"
 
 namespace tw {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
-#include "game/flow/game_state_handler.h"
+#include "game/state/game_state_handler.h"
 #include "support/engine_fixture.h"
 
 namespace tw {

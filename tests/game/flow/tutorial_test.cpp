@@ -8,10 +8,10 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_image.h"
-#include "game/flow/game_state_handler.h"
 #include "game/flow/tutorial_art.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
+#include "game/state/game_state_handler.h"
 
 namespace tw {
 namespace {

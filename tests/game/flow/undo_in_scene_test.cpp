@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "common/kit/renderer_switch.h"
 #include "game/blocks/cutter_block_controller.h"
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/lift_block_controller.h"
 #include "game/blocks/lifted_block_controller.h"
-#include "game/blocks/player_block_controller.h"
-#include "game/blocks/renderer_switch.h"
-#include "game/flow/game_state_handler.h"
+#include "game/input/input_router.h"
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
-#include "game/turn/input_router.h"
-#include "game/turn/undo_manager.h"
+#include "game/player/player_block_controller.h"
+#include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 #include "support/game_fixture.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "game/blocks/cutter_target_pos_pair.h"
+#include "game/model/cutter_target_pos_pair.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,7 @@ using Layers = std::vector<std::vector<std::string>>;
 TEST(StagePictureTest, EveryCharacterDrawsItsKindAndTurnedBlocksGetARotationEntry) {
   // Three layers of 3 x 2: the first row of layer 0 is z = 0.
   std::string error;
-  const auto picture =
-      ParseStagePicture({{"#=F", "GSL"}, {"o>P", "<v^"}, {"xX+", "|-."}}, error);
+  const auto picture = ParseStagePicture({{"#=F", "GSL"}, {"o>P", "<v^"}, {"xX+", "|-."}}, error);
   ASSERT_TRUE(picture) << error;
   EXPECT_EQ(picture->size, GridPos(3, 3, 2));
   EXPECT_EQ(picture->spawnPos, GridPos(2, 1, 0));

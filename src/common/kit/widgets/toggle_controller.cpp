@@ -1,6 +1,6 @@
 #include "common/kit/widgets/toggle_controller.h"
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/rect_transform.h"

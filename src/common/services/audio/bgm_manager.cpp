@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_tweens.h"

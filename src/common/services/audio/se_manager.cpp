@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 

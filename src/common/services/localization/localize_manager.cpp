@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/platform/system_language.h"
 
 namespace tw {

@@ -1,6 +1,6 @@
 #include "common/services/vibration/vibration_controller.h"
 
-#include "common/kit/prefs_manager.h"
+#include "common/services/prefs_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/rumble.h"
 #include "engine/reactive/reactive_scheduler.h"

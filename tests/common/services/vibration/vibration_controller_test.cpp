@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "common/services/vibration/android_vibration_bridge.h"
 #include "common/services_fixture.h"
 #include "engine/platform/rumble.h"
 
@@ -98,37 +97,6 @@ TEST_F(VibrationControllerTest, AFreshEngineDoesNotInheritALock) {
   Frames(3);
   VibrationController::Vibrate(VibStrength::Weak);
   EXPECT_THAT(rumble.pulses, ElementsAre(100, 100, 100));
-}
-
-class FakeBridge : public AndroidVibrationBridge {
- public:
-  bool Setup() override {
-    ++setups;
-    return available;
-  }
-  void Vibrate(int32_t milliseconds) override { calls.push_back(milliseconds); }
-  bool available = true;
-  int setups = 0;
-  std::vector<int> calls;
-};
-
-TEST_F(VibrationControllerTest, AndroidBridgeIsSetUpOnceAndGetsTheDurations) {
-  FakeBridge bridge;
-  AndroidRumble android(bridge);
-  SetPlatformRumble(&android);
-  VibrationController::Vibrate(VibStrength::Medium);
-  Frames(3);
-  VibrationController::Vibrate(VibStrength::Strongest);
-  EXPECT_EQ(bridge.setups, 1);
-  EXPECT_THAT(bridge.calls, ElementsAre(300, 1000));
-
-  FakeBridge missing;
-  missing.available = false;
-  AndroidRumble none(missing);
-  none.Vibrate(20);
-  none.Vibrate(20);
-  EXPECT_EQ(missing.setups, 1);
-  EXPECT_THAT(missing.calls, IsEmpty());
 }
 
 }  // namespace

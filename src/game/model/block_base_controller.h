@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/component.h"
+#include "game/model/block_data.h"
+#include "game/stage_data/grid_pos.h"
+
+namespace tw {
+
+// Base of every cell object of a stage and of the player cube.
+class BlockBaseController : public Component {
+ public:
+  // Puts a (possibly pooled) block into the state a freshly built stage needs.
+  virtual void Initialize(GridPos pos) = 0;
+  // Brings the block into view after `delay` seconds; `onComplete` may be empty.
+  virtual void Show(float delay, std::function<void()> onComplete) = 0;
+  virtual void Hide(float delay) = 0;
+
+  bool IsCollision() const { return blockData.IsCollision; }
+  bool NeedBottom() const { return blockData.NeedBottom; }
+
+  // Authored on the template.
+  void SetBlockData(const BlockData& data) { blockData = data; }
+  const BlockData& GetBlockData() const { return blockData; }
+
+ protected:
+  BlockData blockData;
+};
+
+}  // namespace tw

@@ -1,0 +1,35 @@
+#include "game/stage/stage_shower.h"
+
+#include "common/services/audio/se_manager.h"
+#include "engine/core/log.h"
+#include "game/model/block_base_controller.h"
+#include "game/model/model_provider.h"
+#include "game/model/player_model.h"
+#include "game/model/stage_model.h"
+
+namespace tw {
+
+void StageShower::ShowStage(std::function<void()> onComplete) {
+  StageModel* stage = ModelProvider::StageModel();
+  if (!stage) {
+    Log::Error("StageModelがありません");
+    return;
+  }
+  const GridPos size = stage->GetStageSize();
+  for (int y = 0; y < size.y; ++y) {
+    for (int z = 0; z < size.z; ++z) {
+      for (int x = 0; x < size.x; ++x) {
+        if (BlockBaseController* block = stage->GetBlock({x, y, z})) block->Show(0.0f, {});
+      }
+    }
+  }
+  PlayerModel* player = ModelProvider::PlayerModel();
+  if (BlockBaseController* cube = player ? player->OriginalPlayer() : nullptr) {
+    cube->Show(PLAYER_SHOW_DELAY, std::move(onComplete));
+  } else {
+    Log::Error("playerが見つかりません");
+  }
+  if (SEManager* se = SEManager::I()) se->Play(SEClipName::SHOW_STAGE, std::nullopt, 128);
+}
+
+}  // namespace tw

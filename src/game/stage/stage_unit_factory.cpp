@@ -1,0 +1,136 @@
+#include "game/stage/stage_unit_factory.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+#include "game/model/block_base_controller.h"
+
+namespace tw {
+
+namespace {
+
+template <class Key>
+SceneObject* TakeOrInstantiate(std::map<Key, std::vector<Ref<SceneObject>>>& pools, Key type,
+                               const Prefab* prefab) {
+  std::vector<Ref<SceneObject>>& pool = pools[type];
+  for (const Ref<SceneObject>& entry : pool) {
+    SceneObject* object = entry.Get();
+    if (object && !object->ActiveSelf()) {
+      object->SetActive(true);
+      return object;
+    }
+  }
+  if (!prefab) return nullptr;
+  SceneObject& made = (*prefab)();
+  pool.emplace_back(&made);
+  return &made;
+}
+
+template <class Key, class T>
+int LiveCount(const std::map<Key, std::vector<Ref<T>>>& pools, Key type) {
+  auto it = pools.find(type);
+  if (it == pools.end()) return 0;
+  int n = 0;
+  for (const Ref<T>& r : it->second) n += r ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+StageUnitFactory::StageUnitFactory(
+    std::shared_ptr<const BlockPrefabDataHolder> blockPrefabDataHolder,
+    std::shared_ptr<const BottomBlockPrefabDataHolder> bottomBlockPrefabDataHolder,
+    std::shared_ptr<const StageEffectPrefabDataHolder> stageEffectPrefabDataHolder)
+    : blockPrefabDataHolder(std::move(blockPrefabDataHolder)),
+      bottomBlockPrefabDataHolder(std::move(bottomBlockPrefabDataHolder)),
+      stageEffectPrefabDataHolder(std::move(stageEffectPrefabDataHolder)) {}
+
+BlockBaseController* StageUnitFactory::CreateBlock(BlockType type) {
+  std::vector<Ref<BlockBaseController>>& pool = blockPools[type];
+  BlockBaseController* block = nullptr;
+  for (const Ref<BlockBaseController>& entry : pool) {
+    BlockBaseController* candidate = entry.Get();
+    if (candidate && !candidate->Object().ActiveSelf()) {
+      block = candidate;
+      block->Object().SetActive(true);
+      break;
+    }
+  }
+  if (!block) {
+    const Prefab* prefab = blockPrefabDataHolder ? blockPrefabDataHolder->GetPrefab(type) : nullptr;
+    if (!prefab) {
+      Log::Error(fmt::format("blockのテンプレートがありません: {}", BlockTypeName(type)));
+      return nullptr;
+    }
+    SceneObject& made = (*prefab)();
+    block = made.GetComponent<BlockBaseController>();
+    if (!block) {
+      Log::Error(
+          fmt::format("テンプレートにBlockBaseControllerがありません: {}", BlockTypeName(type)));
+      made.Destroy();
+      return nullptr;
+    }
+    pool.emplace_back(block);
+  }
+  activeObjects.emplace_back(&block->Object());
+  return block;
+}
+
+SceneObject* StageUnitFactory::CreateBottomBlock(BottomBlockType type) {
+  if (type == BottomBlockType::None) return nullptr;
+  const Prefab* prefab =
+      bottomBlockPrefabDataHolder ? bottomBlockPrefabDataHolder->GetPrefab(type) : nullptr;
+  SceneObject* object = TakeOrInstantiate(bottomBlockPools, type, prefab);
+  if (!object) {
+    Log::Error(fmt::format("bottomのテンプレートがありません: {}", static_cast<int>(type)));
+    return nullptr;
+  }
+  activeObjects.emplace_back(object);
+  return object;
+}
+
+SceneObject* StageUnitFactory::CreateStageEffect(StageEffectType type) {
+  if (type == StageEffectType::None) return nullptr;
+  const Prefab* prefab =
+      stageEffectPrefabDataHolder ? stageEffectPrefabDataHolder->GetPrefab(type) : nullptr;
+  SceneObject* object = TakeOrInstantiate(stageEffectPools, type, prefab);
+  if (!object) {
+    Log::Error(fmt::format("effectのテンプレートがありません: {}", static_cast<int>(type)));
+    return nullptr;
+  }
+  activeObjects.emplace_back(object);
+  return object;
+}
+
+void StageUnitFactory::ValidatePool() {
+  for (size_t i = activeObjects.size(); i-- > 0;) {
+    if (!activeObjects[i]) activeObjects.erase(activeObjects.begin() + static_cast<ptrdiff_t>(i));
+  }
+  for (auto& [type, pool] : blockPools) {
+    for (size_t i = pool.size(); i-- > 0;) {
+      if (!pool[i]) pool.erase(pool.begin() + static_cast<ptrdiff_t>(i));
+    }
+  }
+}
+
+void StageUnitFactory::ResetAll() {
+  ValidatePool();
+  for (size_t i = activeObjects.size(); i-- > 0;) {
+    if (SceneObject* object = activeObjects[i].Get()) object->SetActive(false);
+  }
+  // Everything is back in its pool; keeping the list would grow it by a stage per retry.
+  activeObjects.clear();
+}
+
+int StageUnitFactory::BlockPoolCount(BlockType type) const {
+  return LiveCount(blockPools, type);
+}
+int StageUnitFactory::BottomBlockPoolCount(BottomBlockType type) const {
+  return LiveCount(bottomBlockPools, type);
+}
+int StageUnitFactory::StageEffectPoolCount(StageEffectType type) const {
+  return LiveCount(stageEffectPools, type);
+}
+
+}  // namespace tw

@@ -1,9 +1,0 @@
-#include "game/turn/undo_record.h"
-
-#include <utility>
-
-namespace tw {
-
-UndoRecord::UndoRecord(std::function<void()> action) : action(std::move(action)) {}
-
-}  // namespace tw

@@ -1,0 +1,213 @@
+#include "game/stage_data/cleared_stage_id_list.h"
+
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/services_fixture.h"
+#include "engine/core/log.h"
+
+namespace tw {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ClearedStageIdListTest : public test::ServicesTest {
+ protected:
+  void ForgetProcessState() override {
+    ServicesTest::ForgetProcessState();
+    ClearedStageIdList::DropCache();
+  }
+};
+
+TEST_F(ClearedStageIdListTest, NothingStoredMeansNothingCleared) {
+  EXPECT_THAT(ClearedStageIdList::Get(), IsEmpty());
+  EXPECT_EQ(ClearedStageIdList::Count(1), 0);
+  EXPECT_FALSE(ClearedStageIdList::Contains(IdSet::First()));
+  EXPECT_FALSE(StoredHasKey("CLEARED_STAGE_ID"));
+}
+
+TEST_F(ClearedStageIdListTest, AddsAreStoredInOrderAndCountedPerGroup) {
+  ClearedStageIdList::Add({1, 1, 0});
+  ClearedStageIdList::Add({1, 2, 0});
+  ClearedStageIdList::Add({2, 1, 1});
+  ClearedStageIdList::Add({2, 3, 1});
+  EXPECT_EQ(StoredText("CLEARED_STAGE_ID"), "1010,1020,2011,2031");
+  EXPECT_EQ(ClearedStageIdList::Count(1), 2);
+  EXPECT_EQ(ClearedStageIdList::Count(2), 2);
+  EXPECT_EQ(ClearedStageIdList::Count(3), 0);
+  EXPECT_TRUE(ClearedStageIdList::Contains({2, 3, 1}));
+  EXPECT_FALSE(ClearedStageIdList::Contains({2, 3, 0}));
+
+  ForgetProcessState();  // the process died right after its last add
+  EXPECT_THAT(ClearedStageIdList::Get(),
+              ElementsAre(IdSet{1, 1, 0}, IdSet{1, 2, 0}, IdSet{2, 1, 1}, IdSet{2, 3, 1}));
+  EXPECT_EQ(ClearedStageIdList::Count(1), 2);
+}
+
+TEST_F(ClearedStageIdListTest, TheSameStageTwiceIsKeptTwice) {
+  ClearedStageIdList::Add({1, 1, 0});
+  ClearedStageIdList::Add({1, 1, 0});
+  EXPECT_EQ(ClearedStageIdList::Count(1), 2);
+  EXPECT_TRUE(ClearedStageIdList::Contains({1, 1, 0}));
+  EXPECT_EQ(StoredText("CLEARED_STAGE_ID"), "1010,1010");
+}
+
+TEST_F(ClearedStageIdListTest, GetIsTheLiveList) {
+  const std::vector<IdSet>& list = ClearedStageIdList::Get();
+  ClearedStageIdList::Add({1, 3, 0});
+  EXPECT_EQ(&list, &ClearedStageIdList::Get());
+  EXPECT_THAT(list, ElementsAre(IdSet{1, 3, 0}));
+}
+
+TEST_F(ClearedStageIdListTest, AddAfterARestartKeepsTheEarlierStages) {
+  ClearedStageIdList::Add({1, 1, 0});
+  Restart();
+  // Add reads the stored list before appending to it.
+  ClearedStageIdList::Add({1, 2, 0});
+  EXPECT_EQ(StoredText("CLEARED_STAGE_ID"), "1010,1020");
+}
+
+TEST_F(ClearedStageIdListTest, UnreadableStoredElementsAreDropped) {
+  PreferenceStore::I().SetString("CLEARED_STAGE_ID", "1010,abc,,2031");
+  EXPECT_THAT(ClearedStageIdList::Get(), ElementsAre(IdSet{1, 1, 0}, IdSet{2, 3, 1}));
+}
+
+TEST_F(ClearedStageIdListTest, ClearForgetsEverything) {
+  ClearedStageIdList::Add({1, 1, 0});
+  ClearedStageIdList::Clear();
+  EXPECT_THAT(ClearedStageIdList::Get(), IsEmpty());
+  EXPECT_FALSE(PreferenceStore::I().HasKey("CLEARED_STAGE_ID"));
+  Restart();
+  EXPECT_THAT(ClearedStageIdList::Get(), IsEmpty());
+  ClearedStageIdList::Add({1, 2, 0});
+  EXPECT_EQ(StoredText("CLEARED_STAGE_ID"), "1020");
+}
+
+// ---- with real processes ----
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+Child Spawn(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Reads what is there; with `untilEof`, everything until the child's end.
+bool ReadSome(int fd, std::string& into, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs) <= 0) return true;
+  char buffer[4096];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  into.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+std::string RunToEnd(const std::vector<std::string>& args, int& exitCode) {
+  Child c = Spawn(args);
+  std::string out;
+  while (ReadSome(c.out, out, 10000)) {
+  }
+  close(c.out);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+std::vector<int> Lines(const std::string& text) {
+  std::vector<int> out;
+  size_t start = 0;
+  for (size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1) {
+    out.push_back(std::stoi(text.substr(start, at - start)));
+  }
+  return out;
+}
+
+TEST_F(ClearedStageIdListTest, RecordSurvivesARealRestart) {
+  const std::string child = TW_PREFS_CRASH_CHILD;
+  int code = -1;
+  RunToEnd({child, dataDir.string(), "add", "1", "1", "0", "1", "2", "0"}, code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(RunToEnd({child, dataDir.string(), "print"}, code), "1010,1020\n");
+  RunToEnd({child, dataDir.string(), "add", "2", "1", "1"}, code);
+  EXPECT_EQ(RunToEnd({child, dataDir.string(), "print"}, code), "1010,1020,2011\n");
+  // This process reads the same folder the same way.
+  EXPECT_EQ(ClearedStageIdList::Count(1), 2);
+  EXPECT_TRUE(ClearedStageIdList::Contains({2, 1, 1}));
+}
+
+TEST_F(ClearedStageIdListTest, KilledWhileAddingNeverLosesAReturnedAdd) {
+  const std::string child = TW_PREFS_CRASH_CHILD;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::vector<int> reported;  // every add that returned, over all runs
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  int kills = 0;
+  for (; kills < 150 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    Child c = Spawn({child, dataDir.string(), "add-forever"});
+    ASSERT_GT(c.pid, 0);
+    // Let it report a few adds (none, some runs), then kill it a little later.
+    const size_t waitFor = reported.size() + std::uniform_int_distribution<size_t>(0, 6)(random);
+    std::string out;
+    while (reported.size() + Lines(out).size() < waitFor && ReadSome(c.out, out, 5000)) {
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    kill(c.pid, SIGKILL);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    while (ReadSome(c.out, out, 1000)) {
+    }
+    close(c.out);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    for (int packed : Lines(out)) reported.push_back(packed);
+
+    // The file a new start finds: readable as a whole, every element readable.
+    LogCapture log;
+    PreferenceStore store(dataDir / PreferenceStore::FILE_NAME);
+    ASSERT_EQ(log.Count(LogLevel::Error), 0) << "after kill " << kills;
+    const std::string text = store.GetString("CLEARED_STAGE_ID");
+    const std::vector<int32_t> stored = PrefsListManager::ConvertToIntList(text);
+    ASSERT_EQ(PrefsListManager::ConvertToStringList(text).size(), stored.size()) << text;
+    // Every returned add is there, in order; at most the one in flight comes on top.
+    ASSERT_GE(stored.size(), reported.size()) << "after kill " << kills;
+    ASSERT_LE(stored.size(), reported.size() + 1) << "after kill " << kills;
+    ASSERT_TRUE(std::equal(reported.begin(), reported.end(), stored.begin()));
+    // The add in flight that made it counts as done for the next run.
+    reported.assign(stored.begin(), stored.end());
+  }
+  EXPECT_GE(kills, 20);
+  EXPECT_GT(reported.size(), 20u);
+}
+
+}  // namespace
+}  // namespace tw
