@@ -8,6 +8,7 @@
 #include "app/demo_scene.h"
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
 #include "app/trace_writer.h"
 #include "engine/audio/audio_device.h"
@@ -21,12 +22,15 @@
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
+#include "select/select_scene.h"
+#include "title/title_scene.h"
 
 namespace tw {
 
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
+  scenes.Register("Kit", BuildKitScene);
   scenes.Register("Title", BuildTitleScene);
   scenes.Register("Select", BuildSelectScene);
   scenes.Register("Game", BuildGameScene);
@@ -53,6 +57,20 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
+}
+
+// --scene: a scene by name, with the argument it opens with from the title.
+void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
+  if (name == "Kit") {
+    KitScene::ChangeScene();
+  } else if (name == "Title") {
+    TitleScene::ChangeScene();
+  } else if (name == "Select") {
+    SelectScene::Argument argument;
+    argument.IsGroupView = true;
+    if (recommended) argument.TargetIdSet = *recommended;
+    SelectScene::ChangeScene(argument);
+  }
 }
 
 }  // namespace
@@ -111,7 +129,9 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
-  if (stage) {
+  if (options.scene && *options.scene != "Game") {
+    OpenScene(*options.scene, stage);
+  } else if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
     Log::Error("ステージがありません");
