@@ -11,8 +11,7 @@ void BuildGameScene(Scene& scene);
 // The persistent object with the music, sound-effect and save-file services, made only if
 // none exists yet.
 void EnsureSingletonManagerObject();
-// "Title" and "Select" until their own screens exist: a log line and a plain screen.
+// "Title" until its own screen exists: a log line and a plain screen.
 void BuildTitleScene(Scene& scene);
-void BuildSelectScene(Scene& scene);
 
 }  // namespace tw

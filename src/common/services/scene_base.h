@@ -31,6 +31,13 @@ class SceneArgumentReceiver {
   virtual void ReceiveSceneArgument(const TArgument& argument) = 0;
 };
 
+// Whatever starts when its scene is opened without an argument (every SceneBase).
+class SceneStartReceiver {
+ public:
+  virtual ~SceneStartReceiver() = default;
+  virtual void ReceiveSceneStart() = 0;
+};
+
 // Opens a scene by name with an argument, for code in a room below the scene's controller:
 // the first SceneArgumentReceiver<TArgument> of the loaded scene gets the value.
 template <class TArgument>
@@ -55,8 +62,27 @@ class SceneDoor {
   }
 };
 
+// The same without an argument: the first SceneStartReceiver of the loaded scene starts.
+template <>
+class SceneDoor<void> {
+ public:
+  static void ChangeScene(const std::string& sceneName) {
+    SceneLoader::Load(sceneName, [sceneName] { Deliver(sceneName); });
+  }
+  static void PreLoad(const std::string& sceneName) {
+    SceneLoader::PreLoad(sceneName, [sceneName] { Deliver(sceneName); });
+  }
+
+ private:
+  static void Deliver(const std::string& sceneName) {
+    Scene& scene = Engine::I().GetWorld().ActiveScene();
+    if (scene.Name() != sceneName) return;
+    if (auto* receiver = FindInScene<SceneStartReceiver>(scene)) receiver->ReceiveSceneStart();
+  }
+};
+
 template <class TScene>
-class SceneBase<TScene, void> : public Component {
+class SceneBase<TScene, void> : public Component, public SceneStartReceiver {
  public:
   static const std::string& SceneName() {
     static const std::string name = SceneNameOfClass(ReadableTypeName(typeid(TScene)));
@@ -73,6 +99,8 @@ class SceneBase<TScene, void> : public Component {
   static void PreLoad() { SceneLoader::PreLoad(SceneName(), OnSceneLoaded); }
   // The same permission whichever scene class it is asked through.
   static void AllowChangeScene() { SceneLoader::AllowChangeScene(); }
+
+  void ReceiveSceneStart() final { OnStartScene(); }
 
  protected:
   virtual void OnStartScene() = 0;
