@@ -5,6 +5,7 @@
 
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/select_layout.h"
 #include "app/templates/block_templates.h"
 #include "app/ui_art.h"
 #include "common/kit/bg_gradation_controller.h"
@@ -63,8 +64,10 @@ constexpr float CAMERA_PITCH = 30.0f;
 constexpr float CAMERA_YAW = 45.0f;
 constexpr float CAMERA_DISTANCE = 40.0f;
 constexpr float CAMERA_SIZE = 6.5f;
-// The unit sits in the lower half of the screen, under the group's card.
+// The unit sits in the lower half of a tall screen, under the group's card; on a wide one
+// beside the card, a little below the middle.
 constexpr vec3 CAMERA_LOOK_AT{0.0f, 2.2f, 0.0f};
+constexpr vec3 WIDE_CAMERA_LOOK_AT{0.0f, 0.9f, 0.0f};
 
 RectTransform& MakeRect(const std::string& name, Transform& parent, vec2 size = vec2(0.0f)) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -371,7 +374,7 @@ void BuildSelectScene(Scene&) {
 
   SceneObject& floor = SceneObject::Create("Floor");
   floor.GetTransform().SetLocalPosition({0.0f, -0.55f, 0.0f});
-  floor.GetTransform().SetLocalScale({40.0f, 0.1f, 40.0f});
+  floor.GetTransform().SetLocalScale({200.0f, 0.1f, 200.0f});
   auto& floorRenderer = floor.AddComponent<MeshRenderer>();
   floorRenderer.SetMesh(Mesh::Cube());
   floorRenderer.GetMaterial().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
@@ -380,7 +383,7 @@ void BuildSelectScene(Scene&) {
   // The select screens move their own focus with the arrows (locked stages too).
   SceneObject::Create("EventSystem").AddComponent<EventSystem>().Focus().arrowKeysNavigate = false;
   SceneObject& canvasObject = SceneObject::Create("SelectCanvas");
-  canvasObject.AddComponent<Canvas>();
+  Canvas& uiCanvas = canvasObject.AddComponent<Canvas>();
   Transform& root = canvasObject.GetTransform();
   StageGroupSelectView& groupView = BuildGroupView(root);
   StageSelectView& mapView = BuildMapView(root);
@@ -394,6 +397,11 @@ void BuildSelectScene(Scene&) {
   parts.colorDataHolder = colors;
   auto& canvas = canvasObject.AddComponent<StageSelectCanvas>(std::move(parts));
   canvasObject.AddComponent<StageSelectInputListener>(&canvas);
+  canvasObject
+      .AddComponent<SelectLayout>(&uiCanvas, &camera, &groupView,
+                                  t.LocalRotation() * vec3(0.0f, 0.0f, -CAMERA_DISTANCE),
+                                  CAMERA_LOOK_AT, WIDE_CAMERA_LOOK_AT)
+      .Apply();
 
   SceneObject::Create("SelectScene").AddComponent<SelectScene>(&canvas);
 }
