@@ -2,19 +2,28 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/event_system.h"
 #include "select/stage_group_select_view.h"
 #include "select/stage_select_canvas.h"
+#include "select/stage_select_debug_button.h"
+#include "select/stage_select_debug_canvas.h"
 #include "select/stage_select_view.h"
 
 namespace tw {
 
-StageSelectInputListener::StageSelectInputListener(StageSelectCanvas* canvas) : canvas(canvas) {}
+StageSelectInputListener::StageSelectInputListener(StageSelectCanvas* canvas,
+                                                   StageSelectDebugButton* debugButton)
+    : canvas(canvas), debugButton(debugButton) {}
 
 void StageSelectInputListener::Update() {
   // A text field being typed in keeps every key.
   if (EventSystem::KeyboardTaken()) return;
   const Input& input = Engine::I().GetInput();
+  if (StageSelectDebugButton* debug = debugButton.Get(); debug && debug->IsPanelOpen()) {
+    if (input.GetKeyDown(Key::Escape)) debug->Panel()->Object().SetActive(false);
+    return;
+  }
   if (input.GetKeyDown(Key::Left)) Navigate({-1, 0});
   if (input.GetKeyDown(Key::Right)) Navigate({1, 0});
   if (input.GetKeyDown(Key::Up)) Navigate({0, 1});

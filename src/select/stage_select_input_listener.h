@@ -8,6 +8,7 @@
 namespace tw {
 
 class StageSelectCanvas;
+class StageSelectDebugButton;
 
 // Keys on the stage-select screens: on the group picker Left/Right page, on the map the
 // arrows move the focus between the stages, locked ones included; Enter or Space chooses,
@@ -15,7 +16,10 @@ class StageSelectCanvas;
 // it has focused, Enter presses through it. A gamepad calls the same three actions.
 class StageSelectInputListener : public Component {
  public:
-  explicit StageSelectInputListener(StageSelectCanvas* canvas);
+  // `debugButton` (development mode only, may be null): while its panel is open the keys
+  // are the panel's, and Escape closes it.
+  explicit StageSelectInputListener(StageSelectCanvas* canvas,
+                                    StageSelectDebugButton* debugButton = nullptr);
 
   // x right, y up.
   void Navigate(glm::ivec2 direction);
@@ -29,6 +33,7 @@ class StageSelectInputListener : public Component {
   static void DropUiFocus();
 
   Ref<StageSelectCanvas> canvas;
+  Ref<StageSelectDebugButton> debugButton;
 };
 
 }  // namespace tw

@@ -17,7 +17,8 @@ namespace {
 
 // The select screens on the shipped catalogue, drawn into a real (offscreen) window, tall
 // and wide. Set TW_SELECT_SHOTS to a folder to keep the pictures.
-class SelectScreensTest : public test::SelectTest, public ::testing::WithParamInterface<glm::ivec2> {
+class SelectScreensTest : public test::SelectTest,
+                          public ::testing::WithParamInterface<glm::ivec2> {
  protected:
   void SetUp() override {
     SelectTest::SetUp();
@@ -67,7 +68,8 @@ TEST_P(SelectScreensTest, ThePickerAndEveryGroupsMapFitTheWindow) {
   Open(SelectScene::Argument{});
   Seconds(1.2);
   const glm::vec2 window(GetParam());
-  const UiRect card = GroupView().PageView(0)->GetButton()->GetComponent<RectTransform>()->ScreenRect();
+  const UiRect card =
+      GroupView().PageView(0)->GetButton()->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_GE(card.min.y, 0.0f);
   EXPECT_LE(card.Max().y, window.y);
   EXPECT_GE(card.min.x, 0.0f);
