@@ -21,15 +21,17 @@
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
+#include "select/select_scene.h"
+#include "title/title_scene.h"
 
 namespace tw {
 
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
-  scenes.Register("Title", BuildTitleScene);
-  scenes.Register("Select", BuildSelectScene);
-  scenes.Register("Game", BuildGameScene);
+  scenes.Register(TitleScene::SCENE_NAME, BuildTitleScene);
+  scenes.Register(SelectScene::SCENE_NAME, BuildSelectScene);
+  scenes.Register(GameScene::SCENE_NAME, BuildGameScene);
 }
 
 namespace {

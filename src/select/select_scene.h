@@ -11,6 +11,7 @@ namespace tw {
 // the player is.
 class SelectScene : public SceneBase<SelectScene, SelectSceneArgument> {
  public:
+  static constexpr const char* SCENE_NAME = SELECT_SCENE_NAME;
   using Argument = SelectSceneArgument;
 
   // The argument the scene was started with; nothing before that.

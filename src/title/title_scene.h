@@ -7,6 +7,9 @@ namespace tw {
 // The title scene's controller. Until the title screen exists it only says where the
 // player is.
 class TitleScene : public SceneBase<TitleScene> {
+ public:
+  static constexpr const char* SCENE_NAME = "Title";
+
  protected:
   void OnStartScene() override;
 };

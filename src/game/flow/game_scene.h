@@ -18,6 +18,7 @@ struct GameSceneArgument {
 // The game scene's controller: hands the stage to the loader.
 class GameScene : public SceneBase<GameScene, GameSceneArgument> {
  public:
+  static constexpr const char* SCENE_NAME = "Game";
   using Argument = GameSceneArgument;
 
   explicit GameScene(GameLoader* gameLoader = nullptr);

@@ -1,6 +1,7 @@
 #include "game/input/undo_button.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/state/game_state_handler.h"
@@ -13,10 +14,7 @@ UndoButton::UndoButton(Button* undoButton) : undoButton(undoButton) {}
 void UndoButton::Awake() {
   if (!undoButton) undoButton = GetComponent<Button>();
   Button* button = undoButton.Get();
-  if (!button) {
-    Log::Error("buttonがnullです");
-    return;
-  }
+  if (!Require(button, "buttonがnullです")) return;
   button->OnPointerDownEvent().Subscribe([this] { isPressing = true; }).AddTo(*this);
   button->OnPointerUpEvent().Subscribe([this] { isPressing = false; }).AddTo(*this);
 
