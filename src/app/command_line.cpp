@@ -36,6 +36,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--exit-on", "EVENT", "stop after Cleared, GameOver or Idle (no move left, no turn running)"},
     {"--max-seconds", "S", "stop after S seconds of game time"},
     {"--screenshot", "FILE", "save the window as PNG on exit"},
+    {"--scene", "NAME",
+     "with --dev, open Kit (the widget gallery), Title, Select (groups, recommended) or Game"},
     {"--version", nullptr, "print the version and stop"},
     {"--help", nullptr, "show this help"},
 };
@@ -271,11 +273,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(fmt::format("--screenshot: \"{}\" is a folder", shown));
       }
       cl.screenshot = path;
+    } else if (name == "--scene") {
+      if (value != "Kit" && value != "Title" && value != "Select" && value != "Game") {
+        return fail(fmt::format("--scene wants Kit, Title, Select or Game, got \"{}\"", shown));
+      }
+      cl.scene = value;
     } else if (name == "--help") {
       cl.help = true;
     } else if (name == "--version") {
       cl.version = true;
     }
+  }
+  if (!cl.help && !cl.version && cl.scene && !cl.dev) {
+    return fail("--scene opens a scene only in development mode: add --dev");
+  }
+  if (!cl.help && !cl.version && cl.scene && cl.stage && *cl.scene != "Game") {
+    return fail(fmt::format("--stage starts the game; it cannot go with --scene {}", *cl.scene));
   }
   if (!cl.help && !cl.version && cl.headless && cl.screenshot) {
     return fail("--screenshot needs a window; it cannot be used with --headless");

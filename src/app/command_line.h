@@ -41,6 +41,8 @@ struct CommandLine {
   std::optional<ExitEvent> exitOn;
   std::optional<double> maxSeconds;
   std::optional<std::filesystem::path> screenshot;
+  // Development mode: the scene to open, "Kit", "Title", "Select" or "Game".
+  std::optional<std::string> scene;
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
 #include "app/ui_art.h"
+#include "app/ui_parts.h"
 #include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
 #include "common/services/audio/se_manager.h"
@@ -45,12 +46,7 @@ constexpr float RETRY_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
 constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 
-RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = size;
-  return rect;
-}
+using ui_parts::MakeRect;
 
 // A button showing a sprite. The pictures show their own pressed state, so the press tint
 // is left out; a disabled button is drawn faded.
@@ -110,6 +106,8 @@ void WireRetry(Button& retry) {
 GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   GameHud hud;
   hud.eventSystem = &SceneObject::Create("EventSystem").AddComponent<EventSystem>();
+  // The arrow keys are the player's moves here; Tab still reaches the buttons.
+  hud.eventSystem->Focus().arrowKeysNavigate = false;
   // The view turns from the first pixel a finger moves, so it stays under the finger: a
   // drag across half the screen turns it by exactly half of the full-width turn. Nothing
   // else on this screen takes drags, so no tap is lost to the smaller threshold.

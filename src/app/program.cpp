@@ -8,6 +8,7 @@
 #include "app/demo_scene.h"
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
 #include "app/trace_writer.h"
 #include "engine/audio/audio_device.h"
@@ -29,6 +30,7 @@ namespace tw {
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
+  scenes.Register(KitScene::SCENE_NAME, BuildKitScene);
   scenes.Register(TitleScene::SCENE_NAME, BuildTitleScene);
   scenes.Register(SelectScene::SCENE_NAME, BuildSelectScene);
   scenes.Register(GameScene::SCENE_NAME, BuildGameScene);
@@ -55,6 +57,20 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
+}
+
+// --scene: a scene by name, with the argument it opens with from the title.
+void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
+  if (name == KitScene::SCENE_NAME) {
+    KitScene::ChangeScene();
+  } else if (name == TitleScene::SCENE_NAME) {
+    TitleScene::ChangeScene();
+  } else if (name == SelectScene::SCENE_NAME) {
+    SelectScene::Argument argument;
+    argument.IsGroupView = true;
+    if (recommended) argument.TargetIdSet = *recommended;
+    SelectScene::ChangeScene(argument);
+  }
 }
 
 }  // namespace
@@ -113,7 +129,9 @@ int RunProgram(const std::vector<std::string>& args) {
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
-  if (stage) {
+  if (options.scene && *options.scene != "Game") {
+    OpenScene(*options.scene, stage);
+  } else if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
     Log::Error("ステージがありません");

@@ -91,6 +91,8 @@ TEST_F(CommandLineTest, GoodValues) {
   EXPECT_TRUE(Parse({"--version"}).version);
   // A later value wins.
   EXPECT_EQ(Parse({"--lang", "ja", "--lang", "en"}).language, "en");
+  EXPECT_EQ(Parse({"--dev", "--scene", "Kit"}).scene, "Kit");
+  EXPECT_EQ(Parse({"--scene=Game", "--stage", "2-1", "--dev"}).scene, "Game");
 }
 
 TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
@@ -140,6 +142,10 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--dev=yes"}, "--dev"},
       {{"--headless", "--screenshot", (dir / "x.png").string()}, "--headless"},
       {{"--lang", "ja\nen"}, "\\x0a"},
+      {{"--scene", "Kit"}, "--dev"},
+      {{"--dev", "--scene", "kit"}, "kit"},
+      {{"--dev", "--scene"}, "--scene"},
+      {{"--dev", "--scene", "Select", "--stage", "1-1"}, "--stage"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -156,7 +162,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* name :
        {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--trace",
-        "--exit-on", "--max-seconds", "--screenshot", "--version", "--help"}) {
+        "--exit-on", "--max-seconds", "--screenshot", "--scene", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

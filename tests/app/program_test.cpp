@@ -50,6 +50,30 @@ TEST(ProgramTest, HeadlessRunNeedsNoVideoAndStopsAfterGameTime) {
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }
 
+TEST(ProgramTest, DevelopmentModeOpensASceneByName) {
+  const fs::path data = fs::path(TW_TEST_BINARY_DIR) / "scene-option";
+  fs::create_directories(data);
+  struct Row {
+    const char* scene;
+    const char* shows;  // what its first log line says
+  };
+  for (const Row row : {Row{.scene = "Kit", .shows = "Kit: the widget gallery"},
+                        Row{.scene = "Title", .shows = "\"Title\""},
+                        Row{.scene = "Select", .shows = "Select: group view, target 1-1"},
+                        Row{.scene = "Game", .shows = "Game: 1-1"}}) {
+    SCOPED_TRACE(row.scene);
+    test::ProgramResult r = RunTumbleweld({"--dev", "--scene", row.scene, "--headless", "--trace",
+                                           "--max-seconds", "0.2", "--data-dir", data.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(
+        r.out.find(std::string("\"event\":\"scene\",\"frame\":1,\"gameTime\":0.0167,\"name\":\"") +
+                   row.scene + "\""),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(row.shows), std::string::npos) << r.out;
+  }
+}
+
 TEST(ProgramTest, WindowThatCannotOpenIsReportedAsFailure) {
   test::ProgramResult r =
       RunTumbleweld({"--max-seconds", "0.1"}, {{"SDL_VIDEODRIVER", "no-such-driver"}});

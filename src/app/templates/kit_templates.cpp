@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game_content.h"
+#include "app/ui_parts.h"
 #include "app/ui_texts.h"
 #include "common/kit/alpha_model.h"
 #include "common/kit/screens/credit_view.h"
@@ -33,12 +34,7 @@ constexpr glm::vec4 FILL_TINT{0.72f, 0.88f, 0.81f, 1.0f};
 constexpr glm::vec2 TOGGLE_SIZE{300.0f, 110.0f};
 constexpr float KNOB_SIZE = 92.0f;
 
-RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = size;
-  return rect;
-}
+using ui_parts::MakeRect;
 
 UiImage& MakePlate(RectTransform& rect, glm::vec4 color, float cornerRadius, bool raycast) {
   auto& image = rect.Object().AddComponent<UiImage>();

@@ -5,6 +5,8 @@
 
 #include "common/kit/page_scroll_handler.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_tweens.h"
 
@@ -22,6 +24,36 @@ void PageScrollRect::Awake() {
     ShowPage(index, !isFirstPageInitialized);
     isFirstPageInitialized = true;
   });
+}
+
+void PageScrollRect::OnEnable() {
+  ScrollRect::OnEnable();
+  FocusNavigator::AddPageHandler(this);
+}
+
+void PageScrollRect::OnDisable() {
+  ScrollRect::OnDisable();
+  FocusNavigator::RemovePageHandler(this);
+}
+
+bool PageScrollRect::OnPage(int step) {
+  if (!IsActiveAndEnabled() || !CanvasGroup::AllowsInteraction(Object())) return false;
+  PageScrollHandler::StepPage(step);
+  return true;
+}
+
+void PageScrollRect::Reveal(RectTransform& target) {
+  RectTransform* c = Content();
+  if (!c) return;
+  int page = 0;
+  for (Transform* child : c->GetTransform().Children()) {
+    if (!child->Object().ActiveSelf() || child->Object().IsDestroying()) continue;
+    if (target.GetTransform().IsChildOf(*child)) {
+      if (page != CurrentPageIndex()) PageScrollHandler::ChangePage(page);
+      return;
+    }
+    ++page;
+  }
 }
 
 void PageScrollRect::OnDestroy() {

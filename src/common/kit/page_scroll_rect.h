@@ -15,7 +15,7 @@ class Transform;
 // side by side in the content (a horizontal LayoutGroup gives the gap). A release snaps to
 // the nearest page, a quick flick turns one page in its direction, and PageScrollHandler
 // says which page shows. The content's left edge is at the viewport's left edge on page 0.
-class PageScrollRect : public ScrollRect {
+class PageScrollRect : public ScrollRect, public IPageHandler {
  public:
   using ItemTemplate = std::function<SceneObject&(Transform& parent)>;
   using CreateItem = std::function<void(int pageIndex, SceneObject& page)>;
@@ -44,12 +44,18 @@ class PageScrollRect : public ScrollRect {
 
   void OnBeginDrag(const PointerEventData& e) override;
   void OnEndDrag(const PointerEventData& e) override;
+  // Left and Right while it is shown and interactable.
+  bool OnPage(int step) override;
+  // Shows the page that holds the focused element.
+  void Reveal(RectTransform& target) override;
 
   // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
   static int RoundHalfToEven(float value);
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   bool HoldsPosition() const override { return tweener.IsActive(); }
 

@@ -14,6 +14,10 @@ void Input::ReleaseKey(Key key) {
   held[Index(key)] = false;
 }
 
+void Input::RepeatKey(Key key) {
+  if (held[Index(key)]) repeated[Index(key)] = true;
+}
+
 void Input::InjectKeyTap(Key key) {
   injected.push_back({key, true, true});
 }
@@ -53,6 +57,8 @@ void Input::InjectPointer(int id, glm::vec2 position, int action) {
 void Input::BeginFrame() {
   down.fill(false);
   up.fill(false);
+  repeated.fill(false);
+  typed.clear();
   // Lifted touches leave after the frame that reported them.
   std::erase_if(pointers, [](const PointerState& p) { return !p.down && p.wentUp; });
   for (auto& p : pointers) {
@@ -65,7 +71,9 @@ void Input::ApplyInjected() {
   auto events = std::move(injected);
   injected.clear();
   for (const KeyEvent& e : events) {
-    if (e.tap) {
+    if (e.repeat) {
+      RepeatKey(e.key);
+    } else if (e.tap) {
       PressKey(e.key);
       held[Index(e.key)] = false;
       up[Index(e.key)] = true;
@@ -73,6 +81,15 @@ void Input::ApplyInjected() {
       PressKey(e.key);
     } else {
       ReleaseKey(e.key);
+    }
+  }
+  auto textEvents = std::move(injectedText);
+  injectedText.clear();
+  for (TextEvent& e : textEvents) {
+    if (e.composition) {
+      SetComposition(std::move(*e.composition));
+    } else {
+      AddText(e.text);
     }
   }
   auto pointerEvents = std::move(injectedPointers);
@@ -85,6 +102,8 @@ void Input::ApplyInjected() {
 }
 
 void Input::ReleaseAll() {
+  // Whatever the input method was composing is gone with the focus.
+  composition = {};
   for (size_t i = 0; i < KEY_COUNT; ++i) {
     if (held[i]) up[i] = true;
     held[i] = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,6 +26,9 @@ enum class Key {
   Escape,
   Return,
   Space,
+  Tab,
+  Home,
+  End,
   Count
 };
 
@@ -36,8 +41,17 @@ struct PointerState {
   bool wentUp = false;
 };
 
-// Keyboard and pointer state of the current frame: held, went down, went up.
-// Tests inject presses; they apply at the next frame's poll, like a real event.
+// What an input method is composing and has not committed yet (Japanese before the
+// conversion is confirmed). `cursor` counts code points into `text`.
+struct TextComposition {
+  std::string text;
+  int cursor = 0;
+  bool operator==(const TextComposition&) const = default;
+};
+
+// Keyboard and pointer state of the current frame: held, went down, went up; and the text
+// typed this frame. Tests inject presses and text; they apply at the next frame's poll, like
+// a real event.
 class Input {
  public:
   // A key that went down this frame counts as held for it, even if it also went up: a press
@@ -45,6 +59,12 @@ class Input {
   bool GetKey(Key key) const { return held[Index(key)] || down[Index(key)]; }
   bool GetKeyDown(Key key) const { return down[Index(key)]; }
   bool GetKeyUp(Key key) const { return up[Index(key)]; }
+  // Went down, or the system repeated it while held (text editing, moving through a list).
+  bool GetKeyDownOrRepeat(Key key) const { return down[Index(key)] || repeated[Index(key)]; }
+
+  // UTF-8 text committed this frame, in typing order.
+  const std::string& TypedText() const { return typed; }
+  const TextComposition& Composition() const { return composition; }
 
   // Platform side, or injection.
   void PressKey(Key key);
@@ -53,6 +73,13 @@ class Input {
   void InjectKeyUp(Key key) { injected.push_back({key, false}); }
   // Down and up in one frame (a tap).
   void InjectKeyTap(Key key);
+  // The system repeats a held key.
+  void RepeatKey(Key key);
+  void InjectKeyRepeat(Key key) { injected.push_back({key, true, false, true}); }
+  void AddText(const std::string& utf8) { typed += utf8; }
+  void SetComposition(TextComposition value) { composition = std::move(value); }
+  void InjectText(const std::string& utf8) { injectedText.push_back({utf8, std::nullopt}); }
+  void InjectComposition(TextComposition value) { injectedText.push_back({"", std::move(value)}); }
 
   void PointerDown(int id, glm::vec2 position);
   void PointerMove(int id, glm::vec2 position);
@@ -72,6 +99,11 @@ class Input {
     Key key;
     bool pressed;
     bool tap = false;
+    bool repeat = false;
+  };
+  struct TextEvent {
+    std::string text;
+    std::optional<TextComposition> composition;
   };
   struct PointerEvent {
     int id;
@@ -82,7 +114,11 @@ class Input {
   std::array<bool, KEY_COUNT> held{};
   std::array<bool, KEY_COUNT> down{};
   std::array<bool, KEY_COUNT> up{};
+  std::array<bool, KEY_COUNT> repeated{};
   std::vector<KeyEvent> injected;
+  std::vector<TextEvent> injectedText;
+  std::string typed;
+  TextComposition composition;
   std::vector<PointerEvent> injectedPointers;
   std::vector<PointerState> pointers;
 };

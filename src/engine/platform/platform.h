@@ -53,6 +53,13 @@ class Platform {
 
   // Opens a web address in the system browser; false (and a logged reason) on failure.
   virtual bool OpenUrl(const std::string& url) = 0;
+
+  // Text typing: while on, typed and composed text reaches the input (and a phone shows its
+  // keyboard); `caret` is the window rect (x, y, width, height) the input method's
+  // candidate list should stay clear of. Off, keys are only keys.
+  virtual void StartTextInput(glm::ivec4 caret) = 0;
+  virtual void StopTextInput() = 0;
+  virtual bool IsTextInputActive() const = 0;
 };
 
 // No window, no events: the headless runs and the tests. Addresses are only recorded.
@@ -72,13 +79,22 @@ class NullPlatform : public Platform {
   double Now() const override;
   void Sleep(double) override {}
   bool OpenUrl(const std::string& url) override;
+  void StartTextInput(glm::ivec4 caret) override {
+    textInput = true;
+    textCaret = caret;
+  }
+  void StopTextInput() override { textInput = false; }
+  bool IsTextInputActive() const override { return textInput; }
 
   const std::vector<std::string>& OpenedUrls() const { return opened; }
+  glm::ivec4 TextCaret() const { return textCaret; }
   void SetWindowSize(glm::ivec2 value) { size = value; }
 
  private:
   glm::ivec2 size{540, 960};
   bool quit = false;
+  bool textInput = false;
+  glm::ivec4 textCaret{0};
   std::vector<std::string> opened;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -60,6 +61,14 @@ void main() {
 )";
 
 constexpr int RELEASE_EVERY_FRAMES = 600;
+
+// The focus ring: a bright band in a dark edge, a little outside what has the focus, so it
+// reads on light and dark screens alike. Window pixels.
+constexpr float RING_GAP = 5.0f;
+constexpr float RING_WIDTH = 4.0f;
+constexpr float RING_EDGE = 2.0f;
+constexpr glm::vec4 RING_COLOR{1.0f, 0.76f, 0.15f, 1.0f};
+constexpr glm::vec4 RING_EDGE_COLOR{0.08f, 0.08f, 0.12f, 0.85f};
 
 glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   const glm::vec2 lo = glm::max(glm::vec2(a), glm::vec2(b));
@@ -217,6 +226,48 @@ void UiRenderer::Walk(SceneObject& o, Canvas& canvas, float alpha, bool clipped,
   }
 }
 
+void UiRenderer::AddFrame(glm::vec2 lo, glm::vec2 hi, float width, glm::vec4 color) {
+  if (commands.empty() || commands.back().texture || commands.back().clipped) {
+    Command c;
+    c.firstIndex = indices.size();
+    commands.push_back(c);
+  }
+  UiBatch bars;
+  auto bar = [&](glm::vec2 a, glm::vec2 b) {
+    UiVertex v[4];
+    const glm::vec2 corners[4] = {{a.x, b.y}, {a.x, a.y}, {b.x, a.y}, {b.x, b.y}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = corners[i];
+      v[i].color = color;
+    }
+    bars.AddQuad(v[0], v[1], v[2], v[3]);
+  };
+  bar(lo, {hi.x, lo.y + width});
+  bar({lo.x, hi.y - width}, hi);
+  bar({lo.x, lo.y + width}, {lo.x + width, hi.y - width});
+  bar({hi.x - width, lo.y + width}, {hi.x, hi.y - width});
+  const auto base = static_cast<uint32_t>(vertices.size());
+  vertices.insert(vertices.end(), bars.vertices.begin(), bars.vertices.end());
+  for (uint32_t i : bars.indices) indices.push_back(base + i);
+  commands.back().indexCount += bars.indices.size();
+}
+
+void UiRenderer::AddFocusRing() {
+  const EventSystem* events = EventSystem::Current();
+  if (!events || !events->Focus().IsRingVisible()) return;
+  const RectTransform* rect = events->Focus().Focused()->GetComponent<RectTransform>();
+  const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  if (!canvas) return;
+  const float px = canvas->PixelScale();
+  const UiRect r = rect->ScreenRect();
+  const glm::vec2 lo = (r.min - RING_GAP - RING_WIDTH - RING_EDGE) * px;
+  const glm::vec2 hi = (r.Max() + RING_GAP + RING_WIDTH + RING_EDGE) * px;
+  AddFrame(lo, hi, RING_EDGE * px, RING_EDGE_COLOR);
+  AddFrame(lo + RING_EDGE * px, hi - RING_EDGE * px, RING_WIDTH * px, RING_COLOR);
+  const glm::vec2 inner((RING_EDGE + RING_WIDTH) * px);
+  AddFrame(lo + inner, hi - inner, RING_EDGE * px, RING_EDGE_COLOR);
+}
+
 void UiRenderer::Draw(glm::ivec2 drawableSize) {
   drawCount = 0;
   vertices.clear();
@@ -228,6 +279,7 @@ void UiRenderer::Draw(glm::ivec2 drawableSize) {
     if (!canvas->IsActiveAndEnabled()) continue;
     Walk(canvas->Object(), *canvas, 1.0f, false, glm::vec4(0.0f));
   }
+  AddFocusRing();
   if (!commands.empty()) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -46,6 +46,9 @@ class UiRenderer {
     uint32_t version = 0;
   };
   void Walk(SceneObject& object, Canvas& canvas, float alpha, bool clipped, glm::vec4 clip);
+  // The keyboard focus ring, over everything.
+  void AddFocusRing();
+  void AddFrame(glm::vec2 lo, glm::vec2 hi, float width, glm::vec4 color);
   unsigned Bind(const std::shared_ptr<Texture>& texture);
   void ReleaseUnused();
 

@@ -45,6 +45,21 @@ void Button::OnPointerExit(const PointerEventData& e) {
   exitSubject.OnNext(e);
 }
 
+bool Button::CanFocus() const {
+  return IsActiveAndEnabled() && IsInteractable() && CanvasGroup::AllowsRaycasts(Object()) &&
+         CanvasGroup::AlphaOf(Object()) > 0.0f;
+}
+
+void Button::OnSubmit() {
+  if (!IsInteractable()) return;
+  PointerEventData e;
+  e.pointerId = KEYBOARD_POINTER_ID;
+  e.pointerPress = &Object();
+  OnPointerDown(e);
+  OnPointerUp(e);
+  OnPointerClick(e);
+}
+
 void Button::ApplyTint() {
   if (!tintTransition) return;
   Graphic* g = TargetGraphic();

@@ -7,6 +7,7 @@
 #include "engine/reactive/subject.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event.h"
 
@@ -15,14 +16,19 @@ namespace tw {
 // A pressable area. It needs a raycast target graphic on its object or below it. While it
 // is not interactable (its own flag, or a canvas group above it) it sends no down and no
 // click; an up always follows a down it sent, so a press is never left hanging.
-// Its graphic shows the state with a tint: normal, pressed, disabled.
+// Its graphic shows the state with a tint: normal, pressed, disabled. With the keyboard
+// focus, Enter or Space press it as a tap would: down, up and click, from pointer
+// KEYBOARD_POINTER_ID.
 class Button : public Component,
+               public IFocusable,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler,
                public IPointerEnterHandler,
                public IPointerExitHandler {
  public:
+  static constexpr int KEYBOARD_POINTER_ID = -1;
+
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -53,6 +59,10 @@ class Button : public Component,
   void OnPointerClick(const PointerEventData& e) override;
   void OnPointerEnter(const PointerEventData& e) override;
   void OnPointerExit(const PointerEventData& e) override;
+
+  // Keyboard focus.
+  bool CanFocus() const override;
+  void OnSubmit() override;
 
  protected:
   void Update() override;

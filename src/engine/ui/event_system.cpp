@@ -114,6 +114,13 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
   if (CurrentSystem() == this) CurrentSystem() = nullptr;
   records.clear();
+  focus.Clear();
+}
+
+bool EventSystem::KeyboardTaken() {
+  const EventSystem* current = Current();
+  const IFocusable* f = current ? current->focus.FocusedFocusable() : nullptr;
+  return f && f->TakesKeyboard();
 }
 
 PointerEventData EventSystem::MakeEvent(int id, const Record& r, glm::vec2 position,
@@ -176,6 +183,7 @@ void EventSystem::Process(int id, glm::vec2 position, bool wentDown, bool down, 
   if (hit != Alive(r.enter)) SetHover(r, hit, e);
 
   if (wentDown) {
+    focus.OnPointerDown(hit);
     r.pressed = true;
     r.dragging = false;
     r.eligibleForClick = true;
@@ -246,6 +254,7 @@ void EventSystem::Update() {
       ++it;
     }
   }
+  focus.Update(Engine::I().GetInput());
 }
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/pointer_event.h"
 
 namespace tw {
@@ -23,7 +24,8 @@ class SceneObject;
 //      takes away its click,
 //   4. up, then click (when up lands on what took the down), then end drag,
 //      when the pointer went up; a touch that lifted exits the frame after.
-// Only the topmost graphic under a pointer is hit (see Raycast).
+// Only the topmost graphic under a pointer is hit (see Raycast). Then the keys move the
+// keyboard focus (see FocusNavigator).
 class EventSystem : public Component {
  public:
   // Window pixels.
@@ -44,6 +46,11 @@ class EventSystem : public Component {
   // Whether this pointer (or, with -1, any pointer the input knows) is over the UI, or is
   // pressing something of it.
   bool IsPointerOverUI(int pointerId = -1) const;
+
+  FocusNavigator& Focus() { return focus; }
+  const FocusNavigator& Focus() const { return focus; }
+  // Whether a focused text field has the keyboard: keys are typing, not commands.
+  static bool KeyboardTaken();
 
   // The nearest object from `object` up whose components handle H, or null.
   template <class H>
@@ -73,6 +80,7 @@ class EventSystem : public Component {
   PointerEventData MakeEvent(int id, const Record& r, glm::vec2 position, glm::vec2 delta) const;
 
   std::map<int, Record> records;
+  FocusNavigator focus;
 };
 
 }  // namespace tw

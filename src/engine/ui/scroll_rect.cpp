@@ -60,18 +60,21 @@ UiRect ScrollRect::ViewBounds() const {
 
 UiRect ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
-  if (!c) return {};
+  return c ? BoundsInView(*c) : UiRect{};
+}
+
+UiRect ScrollRect::BoundsInView(const RectTransform& rect) const {
   RectTransform& viewRect = Viewport();
   glm::mat3 m;
-  if (c->ParentRect() == &viewRect) {
+  if (rect.ParentRect() == &viewRect) {
     // The usual case, without the rounding of a round trip through the canvas.
-    m = c->LocalMatrix();
+    m = rect.LocalMatrix();
   } else {
     const glm::mat3 view = viewRect.CanvasMatrix();
     if (std::abs(glm::determinant(view)) < 1e-12f) return {};
-    m = glm::inverse(view) * c->CanvasMatrix();
+    m = glm::inverse(view) * rect.CanvasMatrix();
   }
-  const UiRect r = c->Rect();
+  const UiRect r = rect.Rect();
   glm::vec2 lo = Apply(m, r.min);
   glm::vec2 hi = lo;
   for (glm::vec2 p : {glm::vec2(r.min.x, r.Max().y), r.Max(), glm::vec2(r.Max().x, r.min.y)}) {
@@ -79,6 +82,22 @@ UiRect ScrollRect::ContentBounds() const {
     hi = glm::max(hi, Apply(m, p));
   }
   return {lo, hi - lo};
+}
+
+void ScrollRect::Reveal(RectTransform& target) {
+  RectTransform* c = content.Get();
+  if (!c || !target.GetTransform().IsChildOf(c->GetTransform())) return;
+  RebuildContent();
+  const UiRect view = ViewBounds();
+  const UiRect shown = BoundsInView(target);
+  glm::vec2 shift(0.0f);
+  for (int a = 0; a < 2; ++a) {
+    if (shown.Max()[a] > view.Max()[a]) shift[a] = view.Max()[a] - shown.Max()[a];
+    // Larger than the view: its start wins.
+    if (shown.min[a] + shift[a] < view.min[a]) shift[a] = view.min[a] - shown.min[a];
+  }
+  StopMovement();
+  SetContentAnchoredPosition(c->anchoredPosition + shift);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/reactive/subject.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/rect_transform.h"
 
@@ -21,7 +22,8 @@ namespace tw {
 class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IRevealHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -73,6 +75,9 @@ class ScrollRect : public Component,
   void OnDrag(const PointerEventData& e) override;
   void OnEndDrag(const PointerEventData& e) override;
 
+  // Moves the content, at once, just enough for `target` (inside it) to be seen whole.
+  void Reveal(RectTransform& target) override;
+
   // How far stretched content moves for a pull of `overStretch` past its end.
   static float RubberDelta(float overStretch, float viewSize);
 
@@ -84,6 +89,8 @@ class ScrollRect : public Component,
   void SetContentAnchoredPosition(glm::vec2 position);
   // Lays out the content now, when it stacks its children.
   void RebuildContent();
+  // A rect's bounding box in the viewport's space.
+  UiRect BoundsInView(const RectTransform& rect) const;
   // Whether this pointer is the one dragging the content.
   bool IsDraggedBy(int pointerId) const { return dragging && dragPointer == pointerId; }
 

@@ -52,6 +52,12 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::Return;
     case SDLK_SPACE:
       return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
     default:
       break;
   }
@@ -152,6 +158,9 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
                SDL_GetError());
     return false;
   }
+  // SDL starts with text input on; keys of the game must not feed an input method (a
+  // Japanese one would swallow them) until a text field asks for typing.
+  SDL_StopTextInput();
   vsync = false;
   if (options.vsync) {
     // Adaptive sync first; plain sync when the driver lacks it.
@@ -216,14 +225,28 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input& input) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) break;  // held keys repeat in the game's own timing
       auto key = KeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
       if (!key) break;
+      // Held keys repeat in the game's own timing; text editing reads the system's repeats.
+      if (e.key.repeat) {
+        if (e.type == SDL_KEYDOWN) input.RepeatKey(*key);
+        break;
+      }
       if (e.type == SDL_KEYDOWN) {
         input.PressKey(*key);
       } else {
         input.ReleaseKey(*key);
       }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input.AddText(e.text.text);
+      // Committing ends the composition, also when the system says nothing more.
+      input.SetComposition({});
+      break;
+    case SDL_TEXTEDITING: {
+      // `start` is the input method's cursor, in code points.
+      input.SetComposition({e.edit.text, std::max(0, static_cast<int>(e.edit.start))});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -279,6 +302,21 @@ double SdlPlatform::Now() const {
 void SdlPlatform::Sleep(double seconds) {
   if (seconds <= 0) return;
   SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void SdlPlatform::StartTextInput(glm::ivec4 caret) {
+  if (!videoReady) return;
+  SDL_Rect rect{caret.x, caret.y, caret.z, caret.w};
+  SDL_SetTextInputRect(&rect);
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void SdlPlatform::StopTextInput() {
+  if (videoReady && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+bool SdlPlatform::IsTextInputActive() const {
+  return videoReady && SDL_IsTextInputActive();
 }
 
 bool SdlPlatform::OpenUrl(const std::string& url) {

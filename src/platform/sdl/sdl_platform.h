@@ -36,6 +36,9 @@ class SdlPlatform : public Platform {
   double Now() const override;
   void Sleep(double seconds) override;
   bool OpenUrl(const std::string& url) override;
+  void StartTextInput(glm::ivec4 caret) override;
+  void StopTextInput() override;
+  bool IsTextInputActive() const override;
 
   // One event into the input state (PollEvents calls it for each pending event).
   void HandleEvent(const SDL_Event& event, Input& input);

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_support.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_input.h"
+#include "engine/ui/ui_image.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace tw {
@@ -51,6 +59,20 @@ class SdlEventsTest : public ::testing::Test {
     }
     sdl->HandleEvent(e, input);
   }
+  void TextEvent(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    sdl->HandleEvent(e, input);
+  }
+  void EditingEvent(const char* utf8, int start) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, utf8, sizeof(e.edit.text));
+    e.edit.start = start;
+    e.edit.length = 0;
+    sdl->HandleEvent(e, input);
+  }
   const PointerState* Pointer(int id) const {
     for (const PointerState& p : input.Pointers()) {
       if (p.id == id) return &p;
@@ -68,14 +90,27 @@ TEST_F(SdlEventsTest, GameKeysMapAndRepeatsAreIgnored) {
     SDL_Keycode code;
     tw::Key key;
   };
-  for (Case c : {Case{SDLK_LEFT, Key::Left}, Case{SDLK_RIGHT, Key::Right}, Case{SDLK_UP, Key::Up},
-                 Case{SDLK_DOWN, Key::Down}, Case{SDLK_DELETE, Key::Delete},
-                 Case{SDLK_BACKSPACE, Key::Backspace}, Case{SDLK_z, Key::Z}, Case{SDLK_r, Key::R},
-                 Case{SDLK_a, Key::A}, Case{SDLK_LEFTBRACKET, Key::LeftBracket},
-                 Case{SDLK_RIGHTBRACKET, Key::RightBracket}, Case{SDLK_LSHIFT, Key::LeftShift},
-                 Case{SDLK_RSHIFT, Key::RightShift}, Case{SDLK_ESCAPE, Key::Escape},
-                 Case{SDLK_AC_BACK, Key::Escape}, Case{SDLK_RETURN, Key::Return},
-                 Case{SDLK_KP_ENTER, Key::Return}, Case{SDLK_SPACE, Key::Space}}) {
+  for (Case c : {Case{SDLK_LEFT, Key::Left},
+                 Case{SDLK_RIGHT, Key::Right},
+                 Case{SDLK_UP, Key::Up},
+                 Case{SDLK_DOWN, Key::Down},
+                 Case{SDLK_DELETE, Key::Delete},
+                 Case{SDLK_BACKSPACE, Key::Backspace},
+                 Case{SDLK_z, Key::Z},
+                 Case{SDLK_r, Key::R},
+                 Case{SDLK_a, Key::A},
+                 Case{SDLK_LEFTBRACKET, Key::LeftBracket},
+                 Case{SDLK_RIGHTBRACKET, Key::RightBracket},
+                 Case{SDLK_LSHIFT, Key::LeftShift},
+                 Case{SDLK_RSHIFT, Key::RightShift},
+                 Case{SDLK_ESCAPE, Key::Escape},
+                 Case{SDLK_AC_BACK, Key::Escape},
+                 Case{SDLK_RETURN, Key::Return},
+                 Case{SDLK_KP_ENTER, Key::Return},
+                 Case{SDLK_SPACE, Key::Space},
+                 Case{SDLK_TAB, Key::Tab},
+                 Case{SDLK_HOME, Key::Home},
+                 Case{SDLK_END, Key::End}}) {
     SCOPED_TRACE(SDL_GetKeyName(c.code));
     input.BeginFrame();
     Key(c.code, true);
@@ -84,6 +119,7 @@ TEST_F(SdlEventsTest, GameKeysMapAndRepeatsAreIgnored) {
     Key(c.code, true, true);
     EXPECT_FALSE(input.GetKeyDown(c.key));
     EXPECT_TRUE(input.GetKey(c.key));
+    EXPECT_TRUE(input.GetKeyDownOrRepeat(c.key));  // text editing reads the repeats
     Key(c.code, false);
     EXPECT_TRUE(input.GetKeyUp(c.key));
     EXPECT_FALSE(input.GetKey(c.key));
@@ -91,6 +127,81 @@ TEST_F(SdlEventsTest, GameKeysMapAndRepeatsAreIgnored) {
   // A layout whose bracket key types something else still steps stages.
   Key(SDLK_UNKNOWN, true, false, SDL_SCANCODE_RIGHTBRACKET);
   EXPECT_TRUE(input.GetKeyDown(Key::RightBracket));
+}
+
+TEST_F(SdlEventsTest, TypedAndComposedTextReachTheInput) {
+  // The window opens with typing off, so the game's keys never feed an input method.
+  EXPECT_FALSE(sdl->IsTextInputActive());
+  EditingEvent("にほ", 2);
+  EXPECT_EQ(input.Composition(), (TextComposition{"にほ", 2}));
+  TextEvent("日本");
+  TextEvent("go");
+  EXPECT_EQ(input.TypedText(), "日本go");
+  EXPECT_TRUE(input.Composition().text.empty());  // committing ends the composition
+  input.BeginFrame();
+  EXPECT_EQ(input.TypedText(), "");
+}
+
+// The whole way: SDL events through the platform, the engine's frame and the event system
+// into a text field.
+TEST_F(SdlEventsTest, AFieldTypesWhatTheSystemSends) {
+  Engine::Reset();
+  std::vector<SDL_Event> pending;
+  Engine::I().SetEventPump([&](Input& in) {
+    for (const SDL_Event& e : pending) sdl->HandleEvent(e, in);
+    pending.clear();
+  });
+  SceneObject::Create("events").AddComponent<EventSystem>();
+  SceneObject& root = SceneObject::Create("canvas");
+  root.AddComponent<Canvas>();
+  SceneObject& back = SceneObject::Create("field", &root.GetTransform());
+  back.AddComponent<RectTransform>().sizeDelta = {800, 160};
+  back.AddComponent<UiImage>();
+  back.AddComponent<RectMask>();
+  SceneObject& label = SceneObject::Create("text", &back.GetTransform());
+  label.AddComponent<RectTransform>();
+  TextInput& field = back.AddComponent<TextInput>(&label.AddComponent<Text>());
+  auto send = [&](auto fill) {
+    SDL_Event e{};
+    fill(e);
+    pending.push_back(e);
+    Engine::I().RunFrames(1);
+  };
+  auto mouse = [&](Uint32 type) {
+    send([&](SDL_Event& e) {
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = 100;  // the window's centre, where the field is
+      e.button.y = 200;
+    });
+  };
+  mouse(SDL_MOUSEBUTTONDOWN);
+  mouse(SDL_MOUSEBUTTONUP);
+  ASSERT_TRUE(field.IsFocused());
+  EXPECT_TRUE(sdl->IsTextInputActive());
+  send([](SDL_Event& e) {
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "Tumble", sizeof(e.text.text));
+  });
+  send([](SDL_Event& e) {
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "うぇるど", sizeof(e.edit.text));
+    e.edit.start = 4;
+  });
+  EXPECT_EQ(field.GetText(), "Tumble");
+  EXPECT_EQ(field.Composition().text, "うぇるど");
+  send([](SDL_Event& e) {
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "ウェルド", sizeof(e.text.text));
+  });
+  EXPECT_EQ(field.GetText(), "Tumbleウェルド");
+  send([](SDL_Event& e) {
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+  });
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_FALSE(sdl->IsTextInputActive());
+  Engine::Reset();
 }
 
 TEST_F(SdlEventsTest, FingersArePointersInWindowPixels) {

@@ -10,6 +10,7 @@
 #include "common/kit/page_scroll_handler.h"
 #include "common/kit/page_scroll_rect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_fixture.h"
@@ -272,6 +273,25 @@ TEST_F(PageScrollTest, ButtonsShowWhereThereIsAPageAndTurnItWithASnap) {
   Tap({-400, -600});
   Tap({-400, -600});
   EXPECT_EQ(Page(), 1);
+}
+
+TEST_F(PageScrollTest, LeftAndRightTurnPagesWhileTheViewCanBeUsed) {
+  Init(4, 1);
+  auto press = [&](Key key) {
+    engine().GetInput().InjectKeyTap(key);
+    Frames(1);
+  };
+  press(Key::Right);
+  EXPECT_EQ(Page(), 2);
+  EXPECT_TRUE(pages->IsSnapping());
+  press(Key::Left);
+  press(Key::Left);
+  press(Key::Left);
+  EXPECT_EQ(Page(), 0);
+  // Behind a group that takes its interaction away, the keys are the focus's again.
+  pages->Object().AddComponent<CanvasGroup>().interactable = false;
+  press(Key::Right);
+  EXPECT_EQ(Page(), 0);
 }
 
 TEST_F(PageScrollTest, ADestroyedScrollViewHearsNoMore) {

@@ -1,0 +1,38 @@
+#pragma once
+
+namespace tw {
+
+enum class MoveDirection { Left, Right, Up, Down };
+
+// What the keyboard can focus (buttons, text fields). Implemented by components; the focus
+// navigator finds them on the objects it walks.
+class IFocusable {
+ public:
+  virtual ~IFocusable() = default;
+  // Whether it can take the focus now: active, interactable, not faded out.
+  virtual bool CanFocus() const = 0;
+  virtual void OnFocus() {}
+  virtual void OnBlur() {}
+  // Enter or Space while it has the focus.
+  virtual void OnSubmit() {}
+  // While focused it takes every key but Escape and Tab (a text field).
+  virtual bool TakesKeyboard() const { return false; }
+};
+
+// A paged view: Left and Right turn its pages (and a gamepad's shoulder buttons), whatever
+// has the focus. The one enabled last is asked first.
+class IPageHandler {
+ public:
+  virtual ~IPageHandler() = default;
+  // False when it cannot page now (hidden, not interactable).
+  virtual bool OnPage(int step) = 0;
+};
+
+// A view that moves its content so a focused element inside it can be seen (a scroll view).
+class IRevealHandler {
+ public:
+  virtual ~IRevealHandler() = default;
+  virtual void Reveal(class RectTransform& target) = 0;
+};
+
+}  // namespace tw
