@@ -11,7 +11,7 @@ void BuildGameScene(Scene& scene);
 // The persistent object with the music, sound-effect and save-file services, made only if
 // none exists yet.
 void EnsureSingletonManagerObject();
-// "Title" and "Select" until their own screens exist: a log line and a plain screen.
+// The title and stage-select scenes: their controllers on a plain screen.
 void BuildTitleScene(Scene& scene);
 void BuildSelectScene(Scene& scene);
 

@@ -7,7 +7,7 @@
 
 namespace tw {
 
-// The stage-select scene's controller. Until the select screens exist it only says where
+// The stage-select scene's controller: it keeps the argument it opened with and says where
 // the player is.
 class SelectScene : public SceneBase<SelectScene, SelectSceneArgument> {
  public:
@@ -16,7 +16,7 @@ class SelectScene : public SceneBase<SelectScene, SelectSceneArgument> {
 
   // The argument the scene was started with; nothing before that.
   const std::optional<Argument>& StartedWith() const { return startedWith; }
-  // The last argument any select scene was started with (tests, the placeholder screen).
+  // The last argument any select scene was started with.
   static const std::optional<Argument>& LastArgument();
 
  protected:
