@@ -159,11 +159,11 @@ TEST_F(TraceProgramTest, AClearOfAShippedStageTracesTheDocumentedLinesInOrder) {
 }
 
 TEST_F(TraceProgramTest, AfterAClearSelectTakesOverOneSecondLaterAtFullSpeedWithTheUnlocks) {
-  std::vector<std::string> moves = Answer({1, 2, 0});
+  std::vector<std::string> moves = Answer({1, 4, 0});
   // One move too many: the stage is gone before it could be played.
   moves.push_back("-x");
   test::ProgramResult r =
-      Run({"--stage", "1-2", "--moves", Join(moves), "--exit-on", "Idle", "--max-seconds", "30"});
+      Run({"--stage", "1-4", "--moves", Join(moves), "--exit-on", "Idle", "--max-seconds", "30"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<Json> lines = Lines(r.out);
   const Json cleared = Find(lines, "state", "state", "Cleared");
@@ -184,8 +184,8 @@ TEST_F(TraceProgramTest, AfterAClearSelectTakesOverOneSecondLaterAtFullSpeedWith
   const std::vector<Json> arguments = Only(lines, "select");
   ASSERT_EQ(arguments.size(), 1u);
   EXPECT_EQ(arguments[0]["groupView"], false);
-  EXPECT_EQ(arguments[0]["target"], "1-3");
-  EXPECT_EQ(arguments[0]["unlocked"], Json({"1-3", "1-2-1"}));
+  EXPECT_EQ(arguments[0]["target"], "1-5");
+  EXPECT_EQ(arguments[0]["unlocked"], Json({"1-5", "1-4-1"}));
   EXPECT_GE(arguments[0]["frame"].get<int64_t>(), select["frame"].get<int64_t>());
 
   EXPECT_EQ(Find(lines, "log", "level", "warning")["message"],

@@ -37,7 +37,7 @@ bool SameFigures(const SolveResult& a, const SolveResult& b) {
   return a.status == b.status && a.solution.size() == b.solution.size() &&
          a.measured == b.measured && a.reachableStates == b.reachableStates &&
          a.trapStates == b.trapStates && a.nearShortestCount == b.nearShortestCount &&
-         a.shortestCount == b.shortestCount;
+         a.shortestCount == b.shortestCount && a.graphDigest == b.graphDigest;
 }
 
 // A stage that needs a mechanic has no clear without it, or only a longer one.

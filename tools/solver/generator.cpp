@@ -267,7 +267,7 @@ Candidate Evaluate(Picture picture, const GenerateOptions& o) {
   const auto stage = PictureStage(c.picture, o.group, error);
   if (!stage) return c;
   c.figures = MeasureStage(*stage, o.maxStates);
-  c.score = ScoreCandidate(c.figures, o.group, o.targetMoves);
+  c.score = ScoreCandidate(c.figures, o);
   if (c.figures.Solved()) c.pathFloor = PathFloor(*stage, c.figures.solved.solution, c.picture);
   return c;
 }
@@ -319,13 +319,18 @@ std::optional<StageData> PictureStage(const Picture& picture, int group, std::st
   return source->catalogue.stageDataGroups.front().stageDataList.front();
 }
 
-double ScoreCandidate(const StageFigures& f, int group, std::size_t targetMoves) {
+double ScoreCandidate(const StageFigures& f, const GenerateOptions& o) {
   if (!f.Solved() || !f.solved.measured) return -1e6;
   double score = 0.0;
-  if (!NeedsGroupMechanic(f, group)) score -= 100.0;
-  const double off = std::abs(static_cast<double>(f.Moves()) - static_cast<double>(targetMoves));
+  if (!NeedsGroupMechanic(f, o.group)) score -= 100.0;
+  const double off = std::abs(static_cast<double>(f.Moves()) - static_cast<double>(o.targetMoves));
   score -= 6.0 * off;
-  score += 25.0 * f.TrapShare();
+  if (o.targetTraps < 0) {
+    score += 25.0 * f.TrapShare();
+  } else {
+    // One point per two percent away from the aim.
+    score -= 50.0 * std::abs(f.TrapShare() - o.targetTraps / 100.0);
+  }
   score += 3.0 * std::log2(static_cast<double>(f.solved.reachableStates) + 1.0);
   score -= 4.0 * std::log2(static_cast<double>(f.solved.nearShortestCount) + 1.0);
   score -= 2.0 * std::log2(static_cast<double>(f.solved.shortestCount) + 1.0);

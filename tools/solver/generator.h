@@ -18,10 +18,11 @@ struct GenerateOptions {
   int sizeY = 2;  // layers: the floor, then room for the cubes and for steps
   int sizeZ = 5;
   std::size_t targetMoves = 10;
-  int maxSpecials = 3;  // cutters, lifts or spines in the group's kind
-  int starts = 48;      // random layouts, each improved on its own
-  int steps = 300;      // mutations tried per layout
-  int keep = 5;         // best candidates printed
+  int targetTraps = -1;  // percent of trap states aimed at; below 0: the more the better
+  int maxSpecials = 3;   // cutters, lifts or spines in the group's kind
+  int starts = 48;       // random layouts, each improved on its own
+  int steps = 300;       // mutations tried per layout
+  int keep = 5;          // best candidates printed
   std::size_t maxStates = 200'000;
 };
 
@@ -54,9 +55,10 @@ struct Candidate {
 // nothing when the picture breaks the source format.
 std::optional<StageData> PictureStage(const Picture& picture, int group, std::string& error);
 
-// How good a candidate is for the group: the mechanic must be needed, the length near the
-// target; traps and a big space add, many near-shortest clears (trying moves works) take away.
-double ScoreCandidate(const StageFigures& figures, int group, std::size_t targetMoves);
+// How good a candidate is for the group: the mechanic must be needed, the length and the
+// trap share near their targets; a big space adds, many near-shortest clears (trying moves
+// works) take away.
+double ScoreCandidate(const StageFigures& figures, const GenerateOptions& options);
 
 // Random layouts under the group's constraints, each improved by local mutations that
 // keep the best. The same options give the same candidates whatever the thread count.

@@ -40,7 +40,8 @@ const char* USAGE =
     "       tw_solve --build SOURCE --out CATALOGUE [--stats] [--max-states N]\n"
     "       tw_solve --report CATALOGUE [--out FILE] [--max-states N]\n"
     "       tw_solve --generate GROUP [--seed N] [--threads N] [--size XxYxZ] [--moves N]\n"
-    "                [--specials N] [--starts N] [--steps N] [--keep N] [--max-states N]\n";
+    "                [--traps PERCENT] [--specials N] [--starts N] [--steps N] [--keep N]\n"
+    "                [--max-states N]\n";
 
 struct Options {
   std::string file;
@@ -124,11 +125,11 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
       o.generator.sizeY = y;
       o.generator.sizeZ = z;
     } else if (arg == "--seed" || arg == "--threads" || arg == "--moves" || arg == "--specials" ||
-               arg == "--starts" || arg == "--steps" || arg == "--keep") {
+               arg == "--starts" || arg == "--steps" || arg == "--keep" || arg == "--traps") {
       auto v = value(arg);
       if (!v) return std::nullopt;
-      const auto n = PositiveNumber(*v);
-      if (!n || *n > 1'000'000) {
+      const auto n = arg == "--traps" && *v == "0" ? 0 : PositiveNumber(*v);
+      if (!n || *n > 1'000'000 || (arg == "--traps" && *n > 100)) {
         error = fmt::format("{} \"{}\" is not a positive number", arg, *v);
         return std::nullopt;
       }
@@ -140,6 +141,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
       if (arg == "--starts") g.starts = static_cast<int>(*n);
       if (arg == "--steps") g.steps = static_cast<int>(*n);
       if (arg == "--keep") g.keep = static_cast<int>(*n);
+      if (arg == "--traps") g.targetTraps = static_cast<int>(*n);
     } else if (arg == "--build") {
       auto v = value(arg);
       if (!v) return std::nullopt;

@@ -18,6 +18,13 @@ uint64_t AddSaturating(uint64_t a, uint64_t b) {
                                                       : a + b;
 }
 
+uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
 struct Node {
   PuzzleState state;
   uint32_t parent;
@@ -58,6 +65,11 @@ SolveResult Solve(const PuzzleStage& stage, const SolveOptions& options) {
     if (solvedDepth >= 0 && node.depth > solvedDepth && !options.measure) break;
     for (InputType input : ALL_INPUTS) {
       const TurnResult turn = sim.Play(node.state, Direction::FromInputType(input));
+      if (options.measure) {
+        const uint64_t move = Mix(node.state.Hash() * 4 + static_cast<uint64_t>(input));
+        const uint64_t to = turn.outcome == TurnOutcome::Moved ? turn.state.Hash() : 0;
+        result.graphDigest += Mix(move ^ Mix(to * 4 + static_cast<uint64_t>(turn.outcome)));
+      }
       if (turn.outcome == TurnOutcome::Refused || turn.outcome == TurnOutcome::Dead) continue;
       if (turn.events.conflict) continue;
       if (!options.allowCut && turn.events.cut) continue;

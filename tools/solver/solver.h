@@ -37,6 +37,9 @@ struct SolveResult {
   std::size_t trapStates = 0;
   // Every state reachable from the start while the stage is still being played.
   std::size_t reachableStates = 0;
+  // Order-free digest of every move from every reachable state and what it leads to
+  // (refused, lost, cleared or the next state): equal digests, equal puzzles.
+  uint64_t graphDigest = 0;
 };
 
 // Breadth-first search for a shortest clearing input sequence. Turns in which a cutter

@@ -1,5 +1,6 @@
 #include "app/kit/kit_scene.h"
 
+#include "app/game_scene_builder.h"
 #include "app/kit/kit_gallery.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -14,6 +15,8 @@ void KitScene::OnStartScene() {
 }
 
 void BuildKitScene(Scene&) {
+  // The services the widgets use: the language, the sounds, the save file.
+  EnsureSingletonManagerObject();
   Camera& camera = SceneObject::Create("Main Camera").AddComponent<Camera>();
   camera.backgroundTop = {0.80f, 0.88f, 0.96f, 1.0f};
   camera.backgroundBottom = {0.97f, 0.94f, 0.88f, 1.0f};

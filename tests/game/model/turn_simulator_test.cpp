@@ -451,8 +451,18 @@ TEST(ShippedStagesTest, EveryStoredAnswerClearsAndEveryStageIsWellFormed) {
       SCOPED_TRACE(authored.idSet.ToString());
       hasSubStage = hasSubStage || authored.idSet.subStageId == 1;
       EXPECT_LE(authored.Size.x, 7);
-      EXPECT_LE(authored.Size.y, 5);
       EXPECT_LE(authored.Size.z, 7);
+      // The puzzle stays within five layers; decoration may float above it, out of reach.
+      int playLayers = authored.SpawnPos.y + 1;
+      for (size_t i = 0; i < authored.BlockList.size(); ++i) {
+        const BlockType t = authored.BlockList[i];
+        if (t != BlockType::Empty && (static_cast<int>(t) < 1000 || t == BlockType::GoalBlock)) {
+          const int y = static_cast<int>(i) / (authored.Size.x * authored.Size.z);
+          playLayers = std::max(playLayers, y + 1);
+        }
+      }
+      EXPECT_LE(playLayers, 5);
+      EXPECT_LE(authored.Size.y, 9);
       EXPECT_EQ(
           std::count(authored.BlockList.begin(), authored.BlockList.end(), BlockType::FusionBlock),
           1);
