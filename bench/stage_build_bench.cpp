@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/model/model_provider.h"
 #include "game/stage/stage_creator.h"
+#include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
@@ -54,8 +55,23 @@ StageData MakeStage() {
   return s;
 }
 
+// The largest stage the catalogue loader accepts, filled with spines, the kind that builds
+// slowest: one frame of the game waits for this build.
+StageData MakeLargestStage() {
+  StageData s;
+  s.idSet = STAGE_ID;
+  s.Size = {16, 8, 16};
+  s.SpawnPos = {0, 7, 0};
+  s.BottomBlockType = BottomBlockType::Shadow;
+  s.BlockList.assign(MAX_STAGE_CELLS, BlockType::SpineBlock);
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(0, 7, 0))] = BlockType::Empty;
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(1, 7, 0))] = BlockType::FusionBlock;
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(15, 7, 15))] = BlockType::GoalBlock;
+  return s;
+}
+
 // A fresh engine with the game scene loaded on a catalogue of that one stage; nothing built.
-void BootGameScene() {
+void BootGameScene(const StageData& stage = MakeStage()) {
   Engine::Reset();
   GameStateHandler::ResetForTests();
   UndoManager::ClearRecords();
@@ -65,8 +81,8 @@ void BootGameScene() {
   auto content = std::make_shared<GameContent>();
   StageColorDataGroup colors{1, {StageColorData{STAGE_ID}}};
   content->colors = std::make_shared<const StageColorDataHolder>(std::vector{colors});
-  content->stages = std::make_shared<StageDataHolder>(std::vector{StageDataGroup{1, {MakeStage()}}},
-                                                      content->colors);
+  content->stages =
+      std::make_shared<StageDataHolder>(std::vector{StageDataGroup{1, {stage}}}, content->colors);
   GameContent::SetCurrent(content);
   RegisterScenes();
   Engine::I().GetScenes().LoadImmediate("Game");
@@ -94,6 +110,19 @@ void BM_BuildStageFirstTime(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildStageFirstTime)->Unit(benchmark::kMicrosecond);
+
+// The catalogue loader's size limit keeps this well under a second.
+void BM_BuildLargestAcceptedStage(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BootGameScene(MakeLargestStage());
+    StageData copy = MakeLargestStage();
+    copy.Initialize();
+    state.ResumeTiming();
+    GameStateHandler::OnInitialize(std::move(copy));
+  }
+}
+BENCHMARK(BM_BuildLargestAcceptedStage)->Unit(benchmark::kMillisecond);
 
 void BM_BuildStageRetry(benchmark::State& state) {
   BootGameScene();

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 mesa-utils xvfb xauth
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
   "$@"
 )
 

@@ -25,9 +25,10 @@ size() { du -cb "$@" | tail -1 | cut -f1; }
 bin=$(size "$tree"/usr/games/tumbleweld)
 font=$(size "$tree"/usr/share/tumbleweld/fonts)
 sounds=$(size "$tree"/usr/share/tumbleweld/sounds)
-data=$(size "$tree"/usr/share/tumbleweld/stages "$tree"/usr/share/tumbleweld/texts)
+data=$(size "$tree"/usr/share/tumbleweld/stages "$tree"/usr/share/tumbleweld/texts \
+  "$tree"/usr/share/tumbleweld/credits)
 total=$((bin + font + sounds + data))
-printf '%-24s %9d bytes\n' binary "$bin" font "$font" sounds "$sounds" "stages and texts" "$data"
+printf '%-24s %9d bytes\n' binary "$bin" font "$font" sounds "$sounds" "stages, texts, credits" "$data"
 printf '%-24s %9d bytes (%s MiB)\n' "binary, content and font" "$total" \
   "$(awk -v t="$total" 'BEGIN { printf "%.2f", t / 1048576 }')"
 printf '%-24s %9d bytes\n' "whole package, unpacked" "$(size "$tree")"

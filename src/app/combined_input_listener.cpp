@@ -4,28 +4,26 @@
 
 namespace tw {
 
-CombinedInputListener::CombinedInputListener(IInputListener* first, Component* firstComponent,
-                                             IInputListener* second, Component* secondComponent)
-    : listeners{first, second}, components{firstComponent, secondComponent} {}
-
-IInputListener* CombinedInputListener::Source(int i) const {
-  // A removed listener is not read.
-  return components[i] ? listeners[i] : nullptr;
+CombinedInputListener::CombinedInputListener(std::vector<Source> sourceList)
+    : sources(std::move(sourceList)) {
+  for (const Source& s : sources) alive.emplace_back(s.component);
 }
 
 GridPos CombinedInputListener::GetMoveInput() {
-  // Both are asked every frame, as InputController asks a single listener.
-  GridPos moves[2] = {Direction::Neutral, Direction::Neutral};
-  for (int i = 0; i < 2; ++i) {
-    if (IInputListener* l = Source(i)) moves[i] = l->GetMoveInput();
+  // Every source is asked every frame, as InputController asks a single listener.
+  GridPos move = Direction::Neutral;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!alive[i]) continue;  // a removed listener is not read
+    const GridPos m = sources[i].listener->GetMoveInput();
+    if (move == Direction::Neutral) move = m;
   }
-  return moves[0] != Direction::Neutral ? moves[0] : moves[1];
+  return move;
 }
 
 bool CombinedInputListener::GetUndoInput() {
   bool undo = false;
-  for (int i = 0; i < 2; ++i) {
-    if (IInputListener* l = Source(i)) undo = l->GetUndoInput() || undo;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (alive[i] && sources[i].listener->GetUndoInput()) undo = true;
   }
   return undo;
 }

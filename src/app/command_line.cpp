@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/message_text.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/development_mode.h"
 #include "engine/platform/system_language.h"
@@ -32,6 +33,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"--lang", "ja|en", "the system language as the game sees it"},
     {"--headless", nullptr, "no window and no audio device; fixed 60 steps per second"},
     {"--moves", "TOKENS", "play these inputs, one per turn: +x -x +z -z undo retry wait:SECONDS"},
+    {"--script", "TOKENS",
+     "play these in order from the first frame: the moves of --moves, key:NAME, tap:X,Y, "
+     "drag:X1,Y1,X2,Y2,SECONDS, wait:SECONDS (unscaled, on any screen)"},
     {"--trace", nullptr, "one JSON object per line on standard output for each game event"},
     {"--exit-on", "EVENT", "stop after Cleared, GameOver or Idle (no move left, no turn running)"},
     {"--max-seconds", "S", "stop after S seconds of game time"},
@@ -47,20 +51,6 @@ const OptionInfo* FindOption(std::string_view name) {
     if (name == o.name) return &o;
   }
   return nullptr;
-}
-
-// Shown back to the user inside one line: control characters would break it.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      out += fmt::format("\\x{:02x}", u);
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 bool ParseNonNegativeInt(std::string_view text, int& out) {
@@ -123,6 +113,79 @@ std::optional<MoveToken> ParseMove(std::string_view token) {
     double seconds = 0;
     if (ParseSeconds(token.substr(WAIT.size()), seconds)) return MoveToken{K::Wait, seconds};
   }
+  return std::nullopt;
+}
+
+// Plain decimal numbers, `count` of them, joined by commas.
+bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out) {
+  out.clear();
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    std::string_view part =
+        text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    double value = 0;
+    if (!ParseSeconds(part, value)) return false;
+    out.push_back(value);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out.size() == count;
+}
+
+std::optional<ScriptToken> ParseScriptToken(std::string_view token, std::string& why) {
+  using K = ScriptToken::Kind;
+  auto starts = [token](std::string_view prefix) {
+    return token.substr(0, prefix.size()) == prefix;
+  };
+  ScriptToken t;
+  std::vector<double> n;
+  if (starts("wait:")) {
+    t.kind = K::Wait;
+    if (!ParseSeconds(token.substr(5), t.seconds)) {
+      why = "wait wants seconds, like wait:1.5";
+      return std::nullopt;
+    }
+    return t;
+  }
+  if (starts("key:")) {
+    t.kind = K::Key;
+    t.keyName = std::string(token.substr(4));
+    if (t.keyName.empty()) {
+      why = "key wants a key name, like key:Return";
+      return std::nullopt;
+    }
+    return t;
+  }
+  if (starts("tap:")) {
+    t.kind = K::Tap;
+    if (!ParseNumbers(token.substr(4), 2, n)) {
+      why = "tap wants X,Y, like tap:540,960";
+      return std::nullopt;
+    }
+    t.fromX = static_cast<float>(n[0]);
+    t.fromY = static_cast<float>(n[1]);
+    return t;
+  }
+  if (starts("drag:")) {
+    t.kind = K::Drag;
+    if (!ParseNumbers(token.substr(5), 5, n)) {
+      why = "drag wants X1,Y1,X2,Y2,SECONDS, like drag:900,960,180,960,0.3";
+      return std::nullopt;
+    }
+    t.fromX = static_cast<float>(n[0]);
+    t.fromY = static_cast<float>(n[1]);
+    t.toX = static_cast<float>(n[2]);
+    t.toY = static_cast<float>(n[3]);
+    t.seconds = n[4];
+    return t;
+  }
+  if (auto move = ParseMove(token)) {
+    t.kind = K::Move;
+    t.move = *move;
+    return t;
+  }
+  why = "not a token (+x -x +z -z undo retry key:NAME tap:X,Y drag:X1,Y1,X2,Y2,S wait:S)";
   return std::nullopt;
 }
 
@@ -198,8 +261,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.stage = *stage;
     } else if (name == "--stages") {
       std::error_code ec;
-      if (value.empty() || !std::filesystem::is_regular_file(value, ec)) {
+      const auto status = std::filesystem::status(value, ec);
+      if (value.empty() || !std::filesystem::exists(status)) {
         return fail(fmt::format("--stages: no such file \"{}\"", shown));
+      }
+      if (std::filesystem::is_directory(status)) {
+        return fail(fmt::format("--stages: \"{}\" is a folder, not a catalogue file", shown));
+      }
+      if (!std::filesystem::is_regular_file(status)) {
+        return fail(fmt::format("--stages: \"{}\" is not a regular file", shown));
       }
       cl.stagesFile = value;
     } else if (name == "--data-dir") {
@@ -241,6 +311,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       }
       if (moves.empty()) return fail("--moves: no moves given");
       cl.moves = std::move(moves);
+    } else if (name == "--script") {
+      std::vector<ScriptToken> script;
+      size_t start = 0;
+      // Spaces only: taps and drags hold commas.
+      while (start <= value.size()) {
+        size_t end = value.find_first_of(" \t", start);
+        if (end == std::string::npos) end = value.size();
+        std::string_view token(value.data() + start, end - start);
+        if (!token.empty()) {
+          std::string why;
+          auto parsed = ParseScriptToken(token, why);
+          if (!parsed) {
+            return fail(fmt::format("--script: \"{}\": {}", Printable(token), why));
+          }
+          script.push_back(*parsed);
+        }
+        start = end + 1;
+      }
+      if (script.empty()) return fail("--script: no tokens given");
+      cl.script = std::move(script);
     } else if (name == "--trace") {
       cl.trace = true;
     } else if (name == "--exit-on") {
@@ -283,6 +373,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--version") {
       cl.version = true;
     }
+  }
+  if (!cl.help && !cl.version && cl.moves && cl.script) {
+    return fail("--moves and --script cannot be used together (--script takes moves too)");
   }
   if (!cl.help && !cl.version && cl.scene && !cl.dev) {
     return fail("--scene opens a scene only in development mode: add --dev");

@@ -26,6 +26,19 @@ struct MoveToken {
   bool operator==(const MoveToken&) const = default;
 };
 
+// One input of --script.
+struct ScriptToken {
+  enum class Kind { Move, Key, Tap, Drag, Wait };
+  Kind kind = Kind::Move;
+  MoveToken move;       // Move: a token of --moves but wait
+  std::string keyName;  // Key: as typed; the platform looks it up
+  // Tap at `from`; Drag from `from` to `to`. Canvas reference units, x from the left, y from
+  // the top.
+  float fromX = 0, fromY = 0, toX = 0, toY = 0;
+  double seconds = 0;  // Drag: its length; Wait: unscaled seconds
+  bool operator==(const ScriptToken&) const = default;
+};
+
 enum class ExitEvent { Cleared, GameOver, Idle };
 
 // Everything the command line asked for, checked.
@@ -37,6 +50,7 @@ struct CommandLine {
   std::optional<std::string> language;  // "ja" or "en"
   bool headless = false;
   std::optional<std::vector<MoveToken>> moves;
+  std::optional<std::vector<ScriptToken>> script;
   bool trace = false;
   std::optional<ExitEvent> exitOn;
   std::optional<double> maxSeconds;

@@ -9,6 +9,7 @@
 #include "app/ui_parts.h"
 #include "app/ui_texts.h"
 #include "common/kit/button_extensions.h"
+#include "common/kit/pad_glyph_hint.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
 #include "engine/scene/scene_object.h"
@@ -29,8 +30,10 @@
 #include "game/input/mobile_input_listener.h"
 #include "game/input/move_button.h"
 #include "game/input/move_button_rotator.h"
+#include "game/input/pad_input_listener.h"
 #include "game/input/pc_input_listener.h"
 #include "game/input/undo_button.h"
+#include "game/input/view_directions.h"
 #include "game/state/game_state_handler.h"
 
 namespace tw {
@@ -45,6 +48,10 @@ constexpr float RETRY_SIZE = 150.0f;
 constexpr float RETRY_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
 constexpr float MOVE_BUTTON_RADIUS = 190.0f;
+// Game controller glyphs: the usual colours of the B and Y buttons.
+constexpr float PAD_GLYPH_SIZE = 60.0f;
+constexpr glm::vec4 PAD_B_COLOR{0.85f, 0.27f, 0.24f, 1.0f};
+constexpr glm::vec4 PAD_Y_COLOR{0.93f, 0.71f, 0.15f, 1.0f};
 
 using ui_parts::MakeRect;
 
@@ -59,6 +66,27 @@ Button& MakeSpriteButton(const std::string& name, Transform& parent, glm::vec2 s
   button.pressedColor = button.normalColor;
   button.disabledColor = {1.0f, 1.0f, 1.0f, 0.45f};
   return button;
+}
+
+// A game controller button's glyph on the corner of `button`: a coloured disc with the
+// button's letter, shown only while a pad is in use.
+void AddPadGlyph(Component& button, const char* letter, glm::vec4 color) {
+  RectTransform& disc = MakeRect("PadGlyph", button.GetTransform(), glm::vec2(PAD_GLYPH_SIZE));
+  disc.SetAnchor({1.0f, 0.0f});
+  disc.anchoredPosition = {-PAD_GLYPH_SIZE * 0.25f, PAD_GLYPH_SIZE * 0.25f};
+  auto& image = disc.Object().AddComponent<UiImage>();
+  image.SetColor(color);
+  image.cornerRadius = PAD_GLYPH_SIZE * 0.5f;
+  image.raycastTarget = false;
+  RectTransform& label = MakeRect("Letter", disc.GetTransform(), glm::vec2(0.0f));
+  label.Stretch();
+  auto& text = label.Object().AddComponent<Text>(std::string("<b>") + letter + "</b>");
+  text.fontSize = PAD_GLYPH_SIZE * 0.7f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.wrap = false;
+  text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+  text.raycastTarget = false;
+  button.Object().AddComponent<PadGlyphHint>(&disc.Object());
 }
 
 MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angle) {
@@ -152,6 +180,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   retryRect.SetAnchor({1.0f, 1.0f});
   retryRect.anchoredPosition = {-RETRY_INSET, -RETRY_INSET};
   WireRetry(*hud.retry);
+  AddPadGlyph(*hud.retry, "Y", PAD_Y_COLOR);
 
   RectTransform& panel = MakeRect("MovePanel", uiRoot, glm::vec2(UiArt::PANEL_SIZE));
   auto& panelImage = panel.Object().AddComponent<UiImage>();
@@ -167,6 +196,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   Button& undo = MakeSpriteButton("UndoButton", uiRoot, glm::vec2(UiArt::ROUND_BUTTON_SIZE),
                                   UiArt::ButtonSprite(UiArt::Face::Undo, false));
   hud.undo = &undo.Object().AddComponent<UndoButton>(&undo);
+  AddPadGlyph(undo, "B", PAD_B_COLOR);
 
   hud.cameraRotator = &dragArea.Object().AddComponent<CameraRotator>(&cameraRig, hud.movePanel);
 
@@ -183,8 +213,9 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
 
   SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();
 
-  // The buttons and the keyboard both play; their listeners sit on objects of their own,
-  // and the InputController's object carries only the one that asks both.
+  // The buttons, the keyboard and game controllers all play; their listeners sit on
+  // objects of their own, and the InputController's object carries only the one that asks
+  // them all.
   SceneObject& touch = SceneObject::Create("TouchInput", &inputObject.GetTransform());
   hud.touchInput = &touch.AddComponent<MobileInputListener>();
   hud.touchInput->gameInputXPlusButton = &hud.moveButtons[0]->Object();
@@ -193,8 +224,10 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.touchInput->gameInputZMinusButton = &hud.moveButtons[3]->Object();
   hud.touchInput->gameInputUndoButton = &undo;
   SceneObject& keys = SceneObject::Create("KeyboardInput", &inputObject.GetTransform());
-  auto& keyboard = keys.AddComponent<PCInputListener>();
-  hud.input = &CombinedInputListener::Add(inputObject, hud.touchInput, &keyboard);
+  auto& keyboard = keys.AddComponent<PCInputListener>(hud.movePanel);
+  SceneObject& pads = SceneObject::Create("PadInput", &inputObject.GetTransform());
+  auto& pad = pads.AddComponent<PadInputListener>(hud.movePanel);
+  hud.input = &CombinedInputListener::Add(inputObject, hud.touchInput, &keyboard, &pad);
   return hud;
 }
 

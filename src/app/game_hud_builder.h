@@ -41,11 +41,6 @@ struct GameHud {
   CombinedInputListener* input = nullptr;
 };
 
-// Where each move button sits on its panel, in degrees counterclockwise from the panel's
-// right: the screen direction of its world direction under the camera's yaw of 45 degrees
-// and an unturned rig (+x up right, +z up left, -x down left, -z down right).
-inline constexpr std::array<float, 4> MOVE_BUTTON_ANGLES{45.0f, 225.0f, 135.0f, 315.0f};
-
 // Builds the game scene's canvas over the 3-D view: the camera drag area turning
 // `cameraRig`, the move panel with its four buttons, undo, retry, the stage number, the
 // tutorial cards, the fades and the game-over sound. The input listener that plays both the

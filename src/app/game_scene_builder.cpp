@@ -4,6 +4,7 @@
 #include "app/game_hud_builder.h"
 #include "app/templates/block_templates.h"
 #include "common/kit/bg_gradation_controller.h"
+#include "common/services/audio/bgm_focus_pauser.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/se_manager.h"
 #include "common/services/json_save_manager.h"
@@ -18,6 +19,7 @@
 #include "game/flow/game_loader.h"
 #include "game/flow/game_quiter.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/pad_action_listener.h"
 #include "game/flow/prev_next_stage_listener.h"
 #include "game/flow/retry_listener.h"
 #include "game/flow/stage_bg_gradation.h"
@@ -36,7 +38,6 @@
 #include "game/turn/player_fusioner.h"
 #include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "select/select_scene.h"
 #include "title/title_scene.h"
 
 namespace tw {
@@ -81,6 +82,8 @@ void EnsureSingletonManagerObject() {
   o.AddComponent<LocalizeManager>();
   const std::shared_ptr<const GameContent>& content = GameContent::Current();
   o.AddComponent<BGMManager>(content ? content->clips.bgm : BGMClipDatabase{});
+  o.AddComponent<BGMFocusPauser>();
+  o.AddComponent<PadActionListener>();
   o.AddComponent<SEManager>(content ? content->clips.se : SEClipDatabase{});
   o.AddComponent<JsonSaveManager>();
 }
@@ -146,12 +149,6 @@ void BuildTitleScene(Scene&) {
   EnsureSingletonManagerObject();
   MakeCamera({0.98f, 0.86f, 0.72f, 1}, {0.62f, 0.80f, 0.92f, 1});
   SceneObject::Create("TitleScene").AddComponent<TitleScene>();
-}
-
-void BuildSelectScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.70f, 0.86f, 0.78f, 1}, {0.96f, 0.94f, 0.86f, 1});
-  SceneObject::Create("SelectScene").AddComponent<SelectScene>();
 }
 
 }  // namespace tw

@@ -11,8 +11,7 @@ void BuildGameScene(Scene& scene);
 // The persistent object with the music, sound-effect and save-file services, made only if
 // none exists yet.
 void EnsureSingletonManagerObject();
-// The title and stage-select scenes: their controllers on a plain screen.
+// The title scene: its controller on a plain screen.
 void BuildTitleScene(Scene& scene);
-void BuildSelectScene(Scene& scene);
 
 }  // namespace tw

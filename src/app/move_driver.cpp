@@ -70,7 +70,7 @@ bool MoveDriver::IsIdle() const {
   return next >= moves.size() && settleFrames == 0 && GameWaitsForPlayer();
 }
 
-bool MoveDriver::ReadyFor(const MoveToken& token) const {
+bool MoveDriver::ReadyFor(const MoveToken& token) {
   if (!GameSceneOnScreen() || InputRouter::IsActionDoing()) return false;
   switch (token.kind) {
     case MoveToken::Kind::Wait:
@@ -119,19 +119,19 @@ void MoveDriver::Update() {
     ++next;
     return;
   }
-  Issue(token);
+  settleFrames = Issue(token);
   ++next;
 }
 
-void MoveDriver::Issue(const MoveToken& token) {
+int MoveDriver::Issue(const MoveToken& token) {
   if (std::optional<GridPos> direction = DirectionOf(token.kind)) {
     // The router admits it at once and marks the turn as running.
     InputController::OnDebugMove(*direction);
-    return;
+    return 0;
   }
   Engine::I().GetInput().InjectKeyTap(token.kind == MoveToken::Kind::Retry ? Key::R : Key::Z);
   // The key goes down at the next frame's poll; the game acts on it in that frame.
-  settleFrames = 1;
+  return 1;
 }
 
 }  // namespace tw

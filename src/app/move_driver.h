@@ -34,13 +34,16 @@ class MoveDriver : public Component {
   // Moves passed over because the game was over when their turn came.
   size_t Skipped() const { return skipped; }
 
+  // Whether the game takes the token now: a stage on screen with no turn running, and for a
+  // move the game in play, for undo or retry in play or game over.
+  static bool ReadyFor(const MoveToken& token);
+  // Puts a move, undo or retry in; returns the frames to leave the game to read it.
+  static int Issue(const MoveToken& token);
+
  protected:
   void Update() override;
 
  private:
-  bool ReadyFor(const MoveToken& token) const;
-  void Issue(const MoveToken& token);
-
   std::vector<MoveToken> moves;
   size_t next = 0;
   size_t dropped = 0;

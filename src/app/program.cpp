@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -10,11 +11,16 @@
 #include "app/game_scene_builder.h"
 #include "app/kit/kit_scene.h"
 #include "app/move_driver.h"
+#include "app/script_driver.h"
+#include "app/select_scene_builder.h"
 #include "app/trace_writer.h"
+#include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/app_driver.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preference_store.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -47,13 +53,37 @@ std::optional<IdSet> StartStage(const CommandLine& options) {
   return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
 }
 
-bool EventReached(ExitEvent exitOn, const MoveDriver* moves) {
+bool StageExists(const IdSet& id) {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  if (!content || !content->stages) return false;
+  const std::vector<IdSet> all = content->stages->GetAllIdSets();
+  return std::find(all.begin(), all.end(), id) != all.end();
+}
+
+// The keys of the script's key tokens, as the platform names them; false (and the message
+// printed) for a name it does not know.
+bool ResolveScriptKeys(const std::vector<ScriptToken>& script, std::vector<Key>& keys) {
+  for (const ScriptToken& token : script) {
+    if (token.kind != ScriptToken::Kind::Key) continue;
+    std::optional<Key> key = Platform::I().KeyFromName(token.keyName);
+    if (!key) {
+      std::fprintf(stderr, "tumbleweld: --script: \"key:%s\": the game reads no key of that name\n",
+                   token.keyName.c_str());
+      return false;
+    }
+    keys.push_back(*key);
+  }
+  return true;
+}
+
+bool EventReached(ExitEvent exitOn, const MoveDriver* moves, const ScriptDriver* script) {
   switch (exitOn) {
     case ExitEvent::Cleared:
       return GameStateHandler::Current() == GameStateHandler::GameState::Cleared;
     case ExitEvent::GameOver:
       return GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
     case ExitEvent::Idle:
+      if (script) return script->IsIdle();
       return moves ? moves->IsIdle() : GameWaitsForPlayer();
   }
   return false;
@@ -108,27 +138,46 @@ int RunProgram(const std::vector<std::string>& args) {
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;
   run.maxSeconds = options.maxSeconds.value_or(0);
   if (options.screenshot) run.screenshot = *options.screenshot;
+  if (!options.headless) WindowPreferences::Apply(run.window);
   AppDriver driver(run);
   if (!driver.Start()) return 1;
 
+  std::vector<Key> scriptKeys;
+  if (options.script && !ResolveScriptKeys(*options.script, scriptKeys)) {
+    AudioDevice::I().Close();
+    GameContent::SetCurrent(nullptr);
+    return EXIT_BAD_COMMAND_LINE;
+  }
+
   RegisterScenes();
   MoveDriver* moves = nullptr;
+  ScriptDriver* script = nullptr;
   Ref<TraceWriter> trace;
-  if (options.trace || options.moves) {
+  if (options.trace || options.moves || options.script) {
     SceneObject& tools = SceneObject::Create("CommandLineTools");
     tools.DontDestroyOnLoad();
     // The trace first: it sees the events the moves cause.
     if (options.trace) trace = &tools.AddComponent<TraceWriter>();
     if (options.moves) moves = &tools.AddComponent<MoveDriver>(*options.moves);
+    if (options.script) {
+      script = &tools.AddComponent<ScriptDriver>(*options.script, std::move(scriptKeys));
+    }
   }
   bool reached = false;
   if (options.exitOn) {
-    driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves)] {
-      reached = EventReached(exitOn, moves.Get());
+    driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves),
+                             script = Ref<ScriptDriver>(script)] {
+      reached = EventReached(exitOn, moves.Get(), script.Get());
       return reached;
     });
   }
   const std::optional<IdSet> stage = StartStage(options);
+  // The game goes to stage select on its own, silently as it does for a stepping key; the
+  // person who typed the command is told here, outside the game's log and trace.
+  if (options.stage && !StageExists(*stage)) {
+    std::fprintf(stderr, "tumbleweld: --stage %s: the catalogue has no such stage\n",
+                 stage->ToString().c_str());
+  }
   if (options.scene && *options.scene != "Game") {
     OpenScene(*options.scene, stage);
   } else if (stage) {
@@ -138,8 +187,9 @@ int RunProgram(const std::vector<std::string>& args) {
     Engine::I().GetScenes().LoadImmediate("Title");
   }
   int exitCode = driver.Run();
+  if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
   // The time limit is looked at first: the event may have come in the very last frame.
-  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves);
+  if (options.exitOn && !reached) reached = EventReached(*options.exitOn, moves, script);
   // A script that asked to stop on an event and ran out of time (or was closed) did not
   // get what it asked for: that is a failure, not a normal end.
   if (exitCode == 0 && options.exitOn && !reached) {
@@ -147,8 +197,12 @@ int RunProgram(const std::vector<std::string>& args) {
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
   if (trace) trace->Close();
-  // Closed before the objects that use it go, so the device is released cleanly.
+  // The tear-down runs here, in this order, while every hub the scene objects reach is
+  // still alive: the audio device first (released cleanly before its users go), then the
+  // engine with every object, routine and tween, then the values not yet written.
   AudioDevice::I().Close();
+  Engine::Shutdown();
+  PreferenceStore::SaveCurrent();
   GameContent::SetCurrent(nullptr);
   return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/kit/view_events.h"
 #include "common/services/audio/se_clip_name.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/core/engine.h"
@@ -19,6 +20,7 @@
 #include "game/model/player_model.h"
 #include "game/state/game_state_handler.h"
 #include "select/select_scene.h"
+#include "select/stage_select_choice_handler.h"
 
 namespace tw {
 
@@ -69,6 +71,23 @@ void TraceWriter::Close() {
   if (logSink < 0) return;
   Log::RemoveSink(logSink);
   logSink = -1;
+  subscriptions.push_back(ViewEvents::OnChange().Subscribe([this](const ViewEvents::Change& c) {
+    Json j;
+    j["name"] = c.name;
+    j["shown"] = c.shown;
+    Write("view", std::move(j));
+  }));
+  subscriptions.push_back(StageSelectChoiceHandler::OnChooseGroup().Subscribe([this](const int& g) {
+    Json j;
+    j["group"] = g;
+    Write("choose", std::move(j));
+  }));
+  subscriptions.push_back(
+      StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
+        Json j;
+        j["stage"] = StageName(id);
+        Write("choose", std::move(j));
+      }));
   Engine::I().GetScenes().SetActivatedListener({});
   subscriptions.clear();
   sounds.Dispose();
@@ -139,6 +158,23 @@ void TraceWriter::Awake() {
   }));
   subscriptions.push_back(
       UndoEventHandler::UndoPerformedObservable().Subscribe([this] { Write("undo", Body()); }));
+  subscriptions.push_back(ViewEvents::OnChange().Subscribe([this](const ViewEvents::Change& c) {
+    Json j;
+    j["name"] = c.name;
+    j["shown"] = c.shown;
+    Write("view", std::move(j));
+  }));
+  subscriptions.push_back(StageSelectChoiceHandler::OnChooseGroup().Subscribe([this](const int& g) {
+    Json j;
+    j["group"] = g;
+    Write("choose", std::move(j));
+  }));
+  subscriptions.push_back(
+      StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
+        Json j;
+        j["stage"] = StageName(id);
+        Write("choose", std::move(j));
+      }));
   Engine::I().GetScenes().SetActivatedListener(
       [self = Ref<TraceWriter>(this)](const std::string& name) {
         if (!self) return;

@@ -176,7 +176,68 @@ Shape IconShape(Face face) {
   return [](glm::vec2) { return 1.0f; };
 }
 
+float Box(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float round) {
+  const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(round);
+  return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+}
+
+Shape SelectIconShape(Icon icon) {
+  constexpr float W = 0.09f;
+  switch (icon) {
+    case Icon::Lock:
+    case Icon::Unlock: {
+      // The open shackle is lifted and swung clear of the body on its right leg.
+      const float lift = icon == Icon::Unlock ? 0.18f : 0.0f;
+      const float shift = icon == Icon::Unlock ? 0.2f : 0.0f;
+      return [lift, shift](glm::vec2 p) {
+        const float body = Box(p, {0.0f, -0.28f}, {0.5f, 0.38f}, 0.08f);
+        const glm::vec2 c(shift, 0.22f + lift);
+        const float bow = Arc(p, c, 0.3f, 0.0f, 180.0f, W);
+        const float left = Segment(p, c + glm::vec2(-0.3f, 0.0f), {shift - 0.3f, 0.05f + lift}, W);
+        const float right = Segment(p, c + glm::vec2(0.3f, 0.0f), {shift + 0.3f, 0.05f}, W);
+        const float keyhole = -std::min(Circle(p, {0.0f, -0.22f}, 0.1f),
+                                        Segment(p, {0.0f, -0.22f}, {0.0f, -0.45f}, 0.045f));
+        return std::min(std::max(body, keyhole), std::min({bow, left, right}));
+      };
+    }
+    case Icon::Check:
+      return [](glm::vec2 p) {
+        return std::min(Segment(p, {-0.5f, 0.02f}, {-0.15f, -0.38f}, 0.13f),
+                        Segment(p, {-0.15f, -0.38f}, {0.55f, 0.42f}, 0.13f));
+      };
+    case Icon::Ring:
+      return [](glm::vec2 p) { return std::abs(Circle(p, {0.0f, 0.0f}, 0.82f)) - 0.07f; };
+    case Icon::Back:
+    case Icon::Forward: {
+      const float sx = icon == Icon::Back ? 1.0f : -1.0f;
+      return [sx](glm::vec2 p) {
+        p.x *= sx;
+        return std::min(Segment(p, {0.22f, 0.5f}, {-0.28f, 0.0f}, 0.12f),
+                        Segment(p, {-0.28f, 0.0f}, {0.22f, -0.5f}, 0.12f));
+      };
+    }
+  }
+  return [](glm::vec2) { return 1.0f; };
+}
+
 }  // namespace
+
+Image DrawIcon(Icon icon) {
+  Painter paint(ICON_SIZE);
+  paint.Fill(SelectIconShape(icon), {1.0f, 1.0f, 1.0f, 1.0f});
+  return paint.Take();
+}
+
+std::shared_ptr<Sprite> IconSprite(Icon icon) {
+  static std::map<Icon, std::shared_ptr<Sprite>> cache;
+  std::shared_ptr<Sprite>& slot = cache[icon];
+  if (!slot) {
+    static const char* const NAMES[] = {"lock", "unlock", "check", "ring", "back", "forward"};
+    slot =
+        Sprite::FromImage(DrawIcon(icon), std::string("ui/icon_") + NAMES[static_cast<int>(icon)]);
+  }
+  return slot;
+}
 
 Image DrawButton(Face face, bool pressed) {
   Painter paint(face == Face::Move ? MOVE_BUTTON_SIZE : ROUND_BUTTON_SIZE);

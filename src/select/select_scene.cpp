@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "common/kit/store_review_recommender.h"
 #include "engine/core/log.h"
+#include "game/stage_data/cleared_stage_id_list.h"
+#include "select/stage_select_canvas.h"
 
 namespace tw {
 
@@ -17,6 +20,14 @@ const std::optional<SelectScene::Argument>& SelectScene::LastArgument() {
   return Last();
 }
 
+SelectScene::SelectScene(StageSelectCanvas* selectCanvas) : selectCanvas(selectCanvas) {}
+
+void SelectScene::CheckStoreReview() {
+  if (ClearedStageIdList::Count(REVIEW_GROUP_ID) >= REVIEW_CLEARED_COUNT) {
+    StoreReviewRecommender::RequestReviewIfNotDone();
+  }
+}
+
 void SelectScene::OnStartScene(const Argument& argument) {
   startedWith = argument;
   Last() = argument;
@@ -27,6 +38,11 @@ void SelectScene::OnStartScene(const Argument& argument) {
   Log::Info(fmt::format("Select: {} view, target {}, unlocked [{}]",
                         argument.IsGroupView ? "group" : "stage map",
                         argument.TargetIdSet ? argument.TargetIdSet->ToString() : "none", unlocks));
+  if (StageSelectCanvas* canvas = selectCanvas.Get()) {
+    canvas->Initialize();
+    canvas->Show(argument);
+  }
+  CheckStoreReview();
 }
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -95,12 +97,36 @@ TEST_F(CommandLineTest, GoodValues) {
   EXPECT_EQ(Parse({"--scene=Game", "--stage", "2-1", "--dev"}).scene, "Game");
 }
 
+TEST_F(CommandLineTest, ScriptTokensKeepTheirOrderAndTheirNumbers) {
+  using K = ScriptToken::Kind;
+  CommandLineResult r = ParseCommandLine(
+      {"--script", "+x undo  key:return tap:540,960.5 drag:900,960,180,960,0.3 wait:7"});
+  ASSERT_TRUE(r.options && r.options->script) << r.error;
+  const std::vector<ScriptToken>& t = *r.options->script;
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[0].kind, K::Move);
+  EXPECT_EQ(t[0].move.kind, MoveToken::Kind::XPlus);
+  EXPECT_EQ(t[1].move.kind, MoveToken::Kind::Undo);
+  EXPECT_EQ(t[2].kind, K::Key);
+  EXPECT_EQ(t[2].keyName, "return");
+  EXPECT_EQ(t[3].kind, K::Tap);
+  EXPECT_FLOAT_EQ(t[3].fromX, 540.0f);
+  EXPECT_FLOAT_EQ(t[3].fromY, 960.5f);
+  EXPECT_EQ(t[4].kind, K::Drag);
+  EXPECT_FLOAT_EQ(t[4].toX, 180.0f);
+  EXPECT_DOUBLE_EQ(t[4].seconds, 0.3);
+  EXPECT_EQ(t[5].kind, K::Wait);
+  EXPECT_DOUBLE_EQ(t[5].seconds, 7.0);
+}
+
 TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
   struct Case {
     std::vector<std::string> args;
     std::string mentions;
   };
   const std::string missingFile = (dir / "missing.json").string();
+  const std::string fifo = (dir / "stages.fifo").string();
+  ::mkfifo(fifo.c_str(), 0600);
   const std::vector<Case> cases = {
       {{"--bogus"}, "--bogus"},
       {{"--bogus=1"}, "--bogus"},
@@ -119,7 +145,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--stage", "99999999999-1"}, "--stage"},
       {{"--stage", " 2-3"}, "--stage"},
       {{"--stages", missingFile}, missingFile},
-      {{"--stages", dir.string()}, "--stages"},
+      {{"--stages", dir.string()}, "is a folder, not a catalogue file"},
+      {{"--stages", fifo}, "is not a regular file"},
       {{"--data-dir", stagesFile}, "--data-dir"},
       {{"--data-dir="}, "--data-dir"},
       {{"--lang", "fr"}, "fr"},
@@ -142,6 +169,15 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--dev=yes"}, "--dev"},
       {{"--headless", "--screenshot", (dir / "x.png").string()}, "--headless"},
       {{"--lang", "ja\nen"}, "\\x0a"},
+      {{"--script", "+y"}, "+y"},
+      {{"--script", "tap:1"}, "tap:1"},
+      {{"--script", "tap:1,-2"}, "tap:1,-2"},
+      {{"--script", "drag:1,2,3,4"}, "drag:1,2,3,4"},
+      {{"--script", "key:"}, "key:"},
+      {{"--script", "wait:soon"}, "wait:soon"},
+      {{"--script", "  "}, "--script"},
+      {{"--moves", "+x", "--script", "+x"}, "--moves and --script"},
+      {{"--lang", "\xff\xfe"}, "\\xff\\xfe"},
       {{"--scene", "Kit"}, "--dev"},
       {{"--dev", "--scene", "kit"}, "kit"},
       {{"--dev", "--scene"}, "--scene"},
@@ -160,9 +196,9 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
-  for (const char* name :
-       {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless", "--moves", "--trace",
-        "--exit-on", "--max-seconds", "--screenshot", "--scene", "--version", "--help"}) {
+  for (const char* name : {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless",
+                           "--moves", "--script", "--trace", "--exit-on", "--max-seconds",
+                           "--screenshot", "--scene", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

@@ -105,6 +105,15 @@ TEST_F(GameProgramTest, UnknownStageLeavesForTheStageMap) {
   test::ProgramResult r = RunTumbleweld(Args({"--stage", "9-9", "--max-seconds", "1"}));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("Select: stage map view, target 1-1"), std::string::npos) << r.err;
+  // Told on standard error by the front end, not as a line of the game's log.
+  EXPECT_NE(r.err.find("tumbleweld: --stage 9-9: the catalogue has no such stage\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(HasErrorLine(r)) << r.err;
+  // The trace shows the game as it is, without a line for the message.
+  test::ProgramResult traced =
+      RunTumbleweld(Args({"--stage", "9-9", "--max-seconds", "1", "--trace"}));
+  EXPECT_EQ(traced.out.find("9-9: the catalogue"), std::string::npos) << traced.out;
 }
 
 TEST_F(GameProgramTest, BrokenCatalogueStopsWithOneMessageAndTouchesNothingSaved) {

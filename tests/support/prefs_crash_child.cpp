@@ -2,7 +2,9 @@
 // so the tests can restart the game for real, or kill it in the middle of a save.
 //
 //   prefs_crash_child DIR add-forever   keep adding the next stage; print each packed id
-//                                       once its Add has returned
+//                                       once its Add has returned, and "w" when a save's
+//                                       temporary file is complete, lingering there a moment
+//                                       so that a kill can land before the rename
 //   prefs_crash_child DIR add G S N...  add the given stages, then quit normally
 //   prefs_crash_child DIR print         print the cleared list: "packed,packed,..."
 #include <unistd.h>
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
   tw::SetDataDirectory(argv[1]);
   const std::string_view mode = argv[2];
   if (mode == "add-forever") {
+    tw::detail::preferenceStoreBeforeRename = [] {
+      ssize_t unused = ::write(STDOUT_FILENO, "w\n", 2);
+      (void)unused;
+      ::usleep(300);
+    };
     for (int i = static_cast<int>(tw::ClearedStageIdList::Get().size());; ++i) {
       tw::ClearedStageIdList::Add(NthStage(i));
       Report(NthStage(i).ToInt());

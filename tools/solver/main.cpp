@@ -22,6 +22,7 @@
 
 #include "figures.h"
 #include "game/stage_data/stage_catalogue_file.h"
+#include "game/stage_data/stage_playability.h"
 #include "generator.h"
 #include "report.h"
 #include "solver.h"
@@ -239,10 +240,6 @@ bool Report(const std::string& file, const StageData& s, const PuzzleStage& stag
 bool CheckStage(const std::string& file, const StageData& s, const PuzzleStage& stage,
                 const SolveResult& shortest) {
   const std::string where = fmt::format("{}: stage {}", file, s.idSet.ToString());
-  if (s.AnswerInputs.empty()) {
-    fmt::print("{}: no stored answer (AnswerInputs is empty)\n", where);
-    return false;
-  }
   const ReplayResult replay = Replay(stage, s.AnswerInputs);
   bool ok = true;
   if (replay.outcome != TurnOutcome::Cleared) {
@@ -306,6 +303,16 @@ int RunCatalogue(const Options& o) {
     for (const StageData& s : group.stageDataList) {
       if (o.stage && !(s.idSet == *o.stage)) continue;
       found = true;
+      if (o.check) {
+        const std::vector<std::string> reasons = UnplayableReasons(s);
+        for (const std::string& why : reasons) {
+          fmt::print("{}: stage {}: cannot be played: {}\n", file, s.idSet.ToString(), why);
+        }
+        if (!reasons.empty()) {
+          allWell = false;
+          continue;
+        }
+      }
       auto stage = Prepare(file, s, error);
       if (!stage) {
         fmt::print("{}\n", error);

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "game/blocks/block_palette.h"
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/normal_block_controller.h"
 #include "game/blocks/rotate_animation.h"
@@ -30,9 +31,9 @@ constexpr BlockData SOLID_WITH_BOTTOM{true, true};
 constexpr BlockData DECORATIVE{false, false};
 
 // The palette: soft, light colours; every kind also differs by shape or pattern.
-constexpr vec4 PLAYER_COLOR{0.97f, 0.47f, 0.42f, 1};
+constexpr vec4 PLAYER_COLOR = BlockPalette::PLAYER;
 constexpr vec4 PLAYER_MARK{1.0f, 0.80f, 0.72f, 1};
-constexpr vec4 FUSION_COLOR{0.38f, 0.64f, 0.95f, 1};
+constexpr vec4 FUSION_COLOR = BlockPalette::FUSION;
 constexpr vec4 FUSION_MARK{0.88f, 0.95f, 1.0f, 1};
 constexpr vec4 SEAM_COLOR{1.0f, 0.98f, 0.88f, 1};
 // The cubes of the body are a little smaller than a cell, so they read as things on the stage.
@@ -178,8 +179,7 @@ std::shared_ptr<const BlockPrefabDataHolder> MakeBlockPrefabDataHolder() {
   std::vector<BlockPrefabData> list = {
       {BlockType::NormalBlock,
        []() -> SceneObject& {
-         return NormalBlock("NormalBlock", {0.95f, 0.93f, 0.88f, 1}, {0.99f, 0.97f, 0.93f, 1},
-                            false);
+         return NormalBlock("NormalBlock", BlockPalette::GROUND, {0.99f, 0.97f, 0.93f, 1}, false);
        }},
       {BlockType::NormalBlock2,
        []() -> SceneObject& {

@@ -16,6 +16,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
 #include "game/blocks/bell_effect_controller.h"
+#include "game/blocks/block_palette.h"
 #include "game/blocks/cutter_block_controller.h"
 #include "game/blocks/goal_block_controller.h"
 #include "game/blocks/lift_block_controller.h"
@@ -60,7 +61,7 @@ class CircleLightView : public Component {
 
 SceneObject& CutterBlockTemplate() {
   SceneObject& o = SceneObject::Create("CutterBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.66f, 0.70f, 0.78f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), BlockPalette::CUTTER);
   // Warning stripes on the top, across the blade's side, and the dark slot it comes out of.
   for (int i = 0; i < 4; ++i) {
     const float z = -0.36f + 0.24f * static_cast<float>(i);
@@ -78,7 +79,7 @@ SceneObject& CutterBlockTemplate() {
            {0.08f, 1.8f, CutterBlockController::CUTTER_DEFAULT_SCALE_Z});
   blade.GetTransform().SetLocalRotation(Z_UP);
   RendererSwitch& bladeMesh =
-      Part(blade, "BladeMesh", vec3(0), {1, 1, 0.01f}, {0.93f, 0.95f, 0.98f, 1}, 0.012f);
+      Part(blade, "BladeMesh", vec3(0), {1, 1, 0.01f}, BlockPalette::BLADE, 0.012f);
   Material& steel = bladeMesh.GetComponent<MeshRenderer>()->GetMaterial();
   steel.SetFloat(Material::FLOAT_RIM, 0.5f);
   steel.SetColor(Material::COLOR_EDGE, {0.90f, 0.30f, 0.32f, 0.9f});
@@ -90,7 +91,7 @@ SceneObject& CutterBlockTemplate() {
 SceneObject& LiftBlockTemplate() {
   SceneObject& o = SceneObject::Create("LiftBlock");
   // A hollow shaft: four walls around the platform, so the platform shows inside from above.
-  const vec4 shaft{0.58f, 0.80f, 0.84f, 1};
+  const vec4 shaft = BlockPalette::LIFT_SHAFT;
   Part(o, "Mesh", {0, -0.35f, 0}, {1, 0.3f, 1}, shaft);
   for (int i = 0; i < 4; ++i) {
     const float side = i % 2 ? 0.45f : -0.45f;
@@ -122,12 +123,12 @@ SceneObject& LiftBlockTemplate() {
 
 SceneObject& SpineBlockTemplate() {
   SceneObject& o = SceneObject::Create("SpineBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {0.56f, 0.46f, 0.66f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), BlockPalette::SPINE);
   // A grid of three by three sharp cones: the hazard reads by its shape alone.
   for (int i = 0; i < 9; ++i) {
     const vec3 p(-0.3f + 0.3f * static_cast<float>(i % 3), 0.5f,
                  -0.3f + 0.3f * static_cast<float>(i / 3));
-    Part(o, "Spike", p, {0.2f, 0.34f, 0.2f}, {0.92f, 0.92f, 0.96f, 1}, 0.0f, Mesh::Cone());
+    Part(o, "Spike", p, {0.2f, 0.34f, 0.2f}, BlockPalette::SPIKE, 0.0f, Mesh::Cone());
   }
   o.AddComponent<SpineBlockController>().SetBlockData(SOLID_WITH_BOTTOM);
   return o;
@@ -135,7 +136,7 @@ SceneObject& SpineBlockTemplate() {
 
 SceneObject& GoalBlockTemplate() {
   SceneObject& o = SceneObject::Create("GoalBlock");
-  Part(o, "Mesh", vec3(0), vec3(1), {1.0f, 0.84f, 0.46f, 1});
+  Part(o, "Mesh", vec3(0), vec3(1), BlockPalette::GOAL);
   // Parts authored with their z up, at the scales the clear changes: the plate on the top
   // face shrinks into its middle, the centre piece on it grows.
   SceneObject& plate = Node(o, "GoalPlate", {0, 0.5f, 0}, GoalBlockController::GOAL_BLOCK_SCALE);

@@ -25,6 +25,13 @@ class SceneArgumentReceiver {
   virtual void ReceiveSceneArgument(const TArgument& argument) = 0;
 };
 
+// Whatever starts when its scene is opened without an argument (every SceneBase).
+class SceneStartReceiver {
+ public:
+  virtual ~SceneStartReceiver() = default;
+  virtual void ReceiveSceneStart() = 0;
+};
+
 // Opens a scene by name with an argument, for code in a room below the scene's controller:
 // the first SceneArgumentReceiver<TArgument> of the loaded scene gets the value.
 template <class TArgument>
@@ -49,10 +56,29 @@ class SceneDoor {
   }
 };
 
+// The same without an argument: the first SceneStartReceiver of the loaded scene starts.
+template <>
+class SceneDoor<void> {
+ public:
+  static void ChangeScene(const std::string& sceneName) {
+    SceneLoader::Load(sceneName, [sceneName] { Deliver(sceneName); });
+  }
+  static void PreLoad(const std::string& sceneName) {
+    SceneLoader::PreLoad(sceneName, [sceneName] { Deliver(sceneName); });
+  }
+
+ private:
+  static void Deliver(const std::string& sceneName) {
+    Scene& scene = Engine::I().GetWorld().ActiveScene();
+    if (scene.Name() != sceneName) return;
+    if (auto* receiver = FindInScene<SceneStartReceiver>(scene)) receiver->ReceiveSceneStart();
+  }
+};
+
 // What every scene controller shares: its scene's name, finding it, switching to it.
 // TScene names its scene with `static constexpr const char* SCENE_NAME`.
 template <class TScene>
-class SceneController : public Component {
+class SceneController : public Component, public SceneStartReceiver {
  public:
   static const std::string& SceneName() {
     static const std::string name = TScene::SCENE_NAME;
@@ -69,6 +95,8 @@ class SceneController : public Component {
   static void PreLoad() { SceneLoader::PreLoad(SceneName(), OnSceneLoaded); }
   // The same permission whichever scene class it is asked through.
   static void AllowChangeScene() { SceneLoader::AllowChangeScene(); }
+
+  void ReceiveSceneStart() final { StartScene(); }
 
  private:
   // The scene was opened without an argument.

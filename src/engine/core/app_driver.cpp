@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/termination_signal.h"
 #include "engine/render/gl_renderer.h"
 
 namespace tw {
@@ -69,12 +70,16 @@ bool AppDriver::Step() {
       platform->Sleep(PACED_FRAME - spent);
     }
   }
-  if (platform->QuitRequested() || TimeIsUp() || (stopWhen && stopWhen())) stopping = true;
+  if (platform->QuitRequested() || TerminationRequested() || TimeIsUp() ||
+      (stopWhen && stopWhen())) {
+    stopping = true;
+  }
   return !stopping;
 }
 
 int AppDriver::Run() {
   if (!Start()) return 1;
+  WatchTerminationSignals();
   while (Step()) {
   }
   if (!options.screenshot.empty()) {

@@ -38,11 +38,23 @@ void Engine::Reset() {
   c.engine = new Engine();
 }
 
+void Engine::Shutdown() {
+  auto& c = Current();
+  delete c.engine;
+  c.engine = nullptr;
+}
+
+// Routines stop first: a killed tween must not resume a routine that would then change
+// game state (record undo, publish events) in the middle of the teardown. Destroying
+// objects may start tweens or routines of its own, so both are ended once more after it.
 void Engine::Teardown() {
+  routines->StopAll();
   tweens->KillAll(false);
   reactive->Clear();
   world->DestroyAll();
   routines->StopAll();
+  tweens->KillAll(false);
+  reactive->Clear();
 }
 
 Engine::Engine()

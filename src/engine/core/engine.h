@@ -28,6 +28,10 @@ class Engine {
   static Engine& I();
   // Drops every object, routine, tween and timer and starts a clean engine.
   static void Reset();
+  // Ends the current engine now, while the program's other state still exists; the
+  // program calls it before returning from main instead of leaving it to static
+  // destruction, whose order across files is not defined.
+  static void Shutdown();
 
   Engine();
   ~Engine();

@@ -4,7 +4,13 @@
 
 namespace tw {
 
+namespace {
+// A stick pushed this far counts as played with.
+constexpr float STICK_IN_USE = 0.5f;
+}  // namespace
+
 void Input::PressKey(Key key) {
+  padInUse = false;
   if (!held[Index(key)]) down[Index(key)] = true;
   held[Index(key)] = true;
 }
@@ -22,7 +28,30 @@ void Input::InjectKeyTap(Key key) {
   injected.push_back({key, true, true});
 }
 
+void Input::PressPad(PadButton button) {
+  padInUse = true;
+  if (!padHeld[Index(button)]) padDown[Index(button)] = true;
+  padHeld[Index(button)] = true;
+}
+
+void Input::ReleasePad(PadButton button) {
+  padHeld[Index(button)] = false;
+}
+
+void Input::SetPadStick(glm::vec2 value) {
+  stick = glm::clamp(value, glm::vec2(-1.0f), glm::vec2(1.0f));
+  if (glm::length(stick) > glm::length(stickReach)) stickReach = stick;
+  if (glm::length(stick) >= STICK_IN_USE) padInUse = true;
+}
+
+void Input::ReleasePads() {
+  padHeld.fill(false);
+  stick = stickReach = glm::vec2(0.0f);
+  padInUse = false;
+}
+
 void Input::PointerDown(int id, glm::vec2 position) {
+  padInUse = false;
   auto it = std::find_if(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == id; });
   if (it == pointers.end()) {
     pointers.push_back({id, position, true, true, false});
@@ -57,6 +86,8 @@ void Input::InjectPointer(int id, glm::vec2 position, int action) {
 void Input::BeginFrame() {
   down.fill(false);
   up.fill(false);
+  padDown.fill(false);
+  stickReach = stick;
   repeated.fill(false);
   typed.clear();
   // Lifted touches leave after the frame that reported them.
@@ -108,6 +139,8 @@ void Input::ReleaseAll() {
     if (held[i]) up[i] = true;
     held[i] = false;
   }
+  padHeld.fill(false);
+  stick = glm::vec2(0.0f);
   // Touches too: a press must not stay stuck after the window lost focus.
   for (auto& p : pointers) {
     if (p.down) p.wentUp = true;

@@ -19,6 +19,9 @@ enum class Key {
   Z,
   R,
   A,
+  W,
+  S,
+  D,
   LeftBracket,
   RightBracket,
   LeftShift,
@@ -29,6 +32,24 @@ enum class Key {
   Tab,
   Home,
   End,
+  Count
+};
+
+// Game controller buttons, by their place on an Xbox-style pad (A bottom, B right, X left,
+// Y top).
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
   Count
 };
 
@@ -81,6 +102,22 @@ class Input {
   void InjectText(const std::string& utf8) { injectedText.push_back({utf8, std::nullopt}); }
   void InjectComposition(TextComposition value) { injectedText.push_back({"", std::move(value)}); }
 
+  // Game controllers (all connected pads together), with the keys' semantics: a press
+  // shorter than a frame still counts as held in its frame.
+  bool GetPad(PadButton button) const { return padHeld[Index(button)] || padDown[Index(button)]; }
+  bool GetPadDown(PadButton button) const { return padDown[Index(button)]; }
+  // The left stick, each axis -1..1 with y up: the farthest it went this frame, so a flick
+  // shorter than a frame is still seen.
+  glm::vec2 PadStick() const { return stickReach; }
+  // A pad was the last thing played with (the screen shows its button glyphs meanwhile).
+  bool PadInUse() const { return padInUse; }
+
+  void PressPad(PadButton button);
+  void ReleasePad(PadButton button);
+  void SetPadStick(glm::vec2 value);
+  // Every pad button let go and the stick centred (the last pad was unplugged).
+  void ReleasePads();
+
   void PointerDown(int id, glm::vec2 position);
   void PointerMove(int id, glm::vec2 position);
   void PointerUp(int id, glm::vec2 position);
@@ -95,6 +132,7 @@ class Input {
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }
+  static size_t Index(PadButton button) { return static_cast<size_t>(button); }
   struct KeyEvent {
     Key key;
     bool pressed;
@@ -114,6 +152,12 @@ class Input {
   std::array<bool, KEY_COUNT> held{};
   std::array<bool, KEY_COUNT> down{};
   std::array<bool, KEY_COUNT> up{};
+  static constexpr size_t PAD_COUNT = static_cast<size_t>(PadButton::Count);
+  std::array<bool, PAD_COUNT> padHeld{};
+  std::array<bool, PAD_COUNT> padDown{};
+  glm::vec2 stick{0.0f};
+  glm::vec2 stickReach{0.0f};
+  bool padInUse = false;
   std::array<bool, KEY_COUNT> repeated{};
   std::vector<KeyEvent> injected;
   std::vector<TextEvent> injectedText;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/input/key_names.h"
 
 namespace tw {
 
@@ -24,6 +25,10 @@ Platform& Platform::I() {
 
 void Platform::SetCurrent(Platform* platform) {
   Installed() = platform;
+}
+
+std::optional<Key> Platform::KeyFromName(std::string_view name) const {
+  return tw::KeyFromName(name);
 }
 
 bool NullPlatform::OpenWindow(const WindowOptions&) {

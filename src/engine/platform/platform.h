@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,13 +11,26 @@
 namespace tw {
 
 class Input;
+enum class Key;
 
 struct WindowOptions {
   std::string title = "Tumbleweld";
   // Window pixels (logical; the drawable may be larger on high-DPI screens).
   int width = 540;
   int height = 960;
+  // Where the window's top left corner goes; centred when absent or off every display.
+  std::optional<glm::ivec2> position;
+  bool fullscreen = false;
   bool vsync = true;
+};
+
+// Where the window is when it is not fullscreen, and whether it is fullscreen now: what a
+// restart needs to open it as it was.
+struct WindowPlacement {
+  glm::ivec2 size{0};
+  std::optional<glm::ivec2> position;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
 };
 
 // What the engine needs from the operating system. The back end of the build provides it
@@ -41,6 +56,15 @@ class Platform {
   virtual glm::ivec2 DrawableSize() const = 0;
   virtual void SwapBuffers() = 0;
 
+  // Fullscreen on the window's display at the desktop's resolution, or back to the window.
+  // F11 and Alt+Enter toggle it in the back end itself; the keys reach nothing else.
+  virtual void SetFullscreen(bool fullscreen) = 0;
+  virtual bool IsFullscreen() const = 0;
+  virtual WindowPlacement Placement() const = 0;
+  // The window has the keyboard focus / is minimised (music pauses meanwhile).
+  virtual bool IsFocused() const = 0;
+  virtual bool IsMinimized() const = 0;
+
   // Translates pending events into `input`: keys, mouse and touch fingers as pointers.
   virtual void PollEvents(Input& input) = 0;
   // The user closed the window or the system asked the app to end.
@@ -53,6 +77,9 @@ class Platform {
 
   // Opens a web address in the system browser; false (and a logged reason) on failure.
   virtual bool OpenUrl(const std::string& url) = 0;
+
+  // The key the platform knows by that name (any case), if the game reads it.
+  virtual std::optional<Key> KeyFromName(std::string_view name) const;
 
   // Text typing: while on, typed and composed text reaches the input (and a phone shows its
   // keyboard); `caret` is the window rect (x, y, width, height) the input method's
@@ -73,6 +100,11 @@ class NullPlatform : public Platform {
   glm::ivec2 WindowSize() const override { return size; }
   glm::ivec2 DrawableSize() const override { return size; }
   void SwapBuffers() override {}
+  void SetFullscreen(bool value) override { fullscreen = value; }
+  bool IsFullscreen() const override { return fullscreen; }
+  WindowPlacement Placement() const override { return {size, std::nullopt, fullscreen}; }
+  bool IsFocused() const override { return focused; }
+  bool IsMinimized() const override { return minimized; }
   void PollEvents(Input&) override {}
   bool QuitRequested() const override { return quit; }
   void RequestQuit() override { quit = true; }
@@ -89,9 +121,14 @@ class NullPlatform : public Platform {
   const std::vector<std::string>& OpenedUrls() const { return opened; }
   glm::ivec4 TextCaret() const { return textCaret; }
   void SetWindowSize(glm::ivec2 value) { size = value; }
+  void SetFocused(bool value) { focused = value; }
+  void SetMinimized(bool value) { minimized = value; }
 
  private:
   glm::ivec2 size{540, 960};
+  bool fullscreen = false;
+  bool focused = true;
+  bool minimized = false;
   bool quit = false;
   bool textInput = false;
   glm::ivec4 textCaret{0};

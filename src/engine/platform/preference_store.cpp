@@ -1,6 +1,7 @@
 #include "engine/platform/preference_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +15,14 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/message_text.h"
 #include "engine/platform/data_directory.h"
 
 namespace tw {
 
 namespace detail {
 void (*preferenceStoreBeforeRename)() = nullptr;
+bool syncWrites = true;
 }  // namespace detail
 
 namespace {
@@ -122,16 +125,70 @@ bool WriteAll(int fd, const std::string& data) {
 
 // A rename is only durable once the folder that holds the name is synced.
 void SyncDirectory(const std::filesystem::path& directory) {
+  if (!detail::syncWrites) return;
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-std::filesystem::path TempPath(const std::filesystem::path& file) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  return tmp;
+// Temporary files are "<file>.tmp-<pid>-<n>": unique per process and save, so processes
+// never write into each other's, and nothing left under such a name blocks a save.
+std::string TempPrefix(const std::filesystem::path& file) {
+  return file.filename().string() + ".tmp";
+}
+
+// Removes temporary files that no save is writing any more (only call it holding the
+// folder's lock: every save writes its temporary under that lock). Folders of such a name
+// are left alone; with unique names they are never in the way.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string prefix = TempPrefix(file);
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
+    if (!std::filesystem::is_directory(it->symlink_status(ec))) stale.push_back(it->path());
+  }
+  for (const auto& path : stale) std::filesystem::remove(path, ec);
+}
+
+// An exclusive lock between processes on the folder that holds the file, for one read or
+// one read-merge-write. Without the folder (nothing saved yet) there is nothing to lock.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd >= 0) ::close(fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd = -1;
+};
+
+// A name beside `file` that nothing uses yet, for a copy kept aside.
+std::filesystem::path AsideName(const std::filesystem::path& file, const std::string& what) {
+  const std::string base = file.string() + "." + what + "-" + Timestamp();
+  std::filesystem::path aside = base;
+  for (int n = 1; n < 1000; ++n) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+    aside = base + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+std::map<std::string, PreferenceStore::MergeRule, std::less<>>& MergeRules() {
+  static std::map<std::string, PreferenceStore::MergeRule, std::less<>> rules;
+  return rules;
 }
 
 }  // namespace
@@ -146,44 +203,60 @@ void PreferenceStore::Discard() {
   Current().reset();
 }
 
+void PreferenceStore::SaveCurrent() {
+  if (Current()) Current()->Save();
+}
+
+void PreferenceStore::SetMergeRule(std::string key, MergeRule rule) {
+  MergeRules().insert_or_assign(std::move(key), std::move(rule));
+}
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file(std::move(file)) {
   Load();
 }
 
+void PreferenceStore::MarkChanged(std::string_view key) {
+  changed.emplace(key);
+  dirty = true;
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   values.insert_or_assign(std::string(key), Value(value));
-  dirty = true;
+  MarkChanged(key);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
   values.insert_or_assign(std::string(key), Value(value));
-  dirty = true;
+  MarkChanged(key);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   values.insert_or_assign(std::string(key), Value(std::string(value)));
-  dirty = true;
+  MarkChanged(key);
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
   auto it = values.find(key);
   if (it == values.end()) return defaultValue;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : defaultValue;
+  if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+  ReportWrongType(key, "an int");
+  return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
   auto it = values.find(key);
   if (it == values.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : defaultValue;
+  if (const float* v = std::get_if<float>(&it->second)) return *v;
+  ReportWrongType(key, "a float");
+  return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   auto it = values.find(key);
   if (it == values.end()) return std::string(defaultValue);
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string(defaultValue);
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  ReportWrongType(key, "a text");
+  return std::string(defaultValue);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -191,21 +264,28 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  auto it = values.find(key);
-  if (it == values.end()) return;
-  values.erase(it);
+  if (auto it = values.find(key); it != values.end()) values.erase(it);
+  // Recorded even when this process never saw the key: another one may have saved it.
+  deleted.emplace(key);
+  changed.erase(std::string(key));
   dirty = true;
 }
 
 void PreferenceStore::DeleteAll() {
-  if (values.empty()) return;
   values.clear();
+  keyless.clear();
+  changed.clear();
+  deletedAll = true;
   dirty = true;
 }
 
 std::string PreferenceStore::Serialize() const {
   json entries = json::array();
   for (const auto& [key, value] : values) {
+    if (const Foreign* f = std::get_if<Foreign>(&value)) {
+      entries.push_back(json::parse(f->entry, nullptr, false));
+      continue;
+    }
     json entry = json::object();
     if (IsJsonText(key)) {
       entry["key"] = key;
@@ -227,6 +307,7 @@ std::string PreferenceStore::Serialize() const {
     }
     entries.push_back(std::move(entry));
   }
+  for (const std::string& entry : keyless) entries.push_back(json::parse(entry, nullptr, false));
   json root = {
       {"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"values", std::move(entries)}};
   return root.dump(1, '\t') + "\n";
@@ -238,15 +319,22 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
     if (error) *error = what;
     return false;
   };
-  const std::filesystem::path tmp = TempPath(file);
+  static unsigned counter = 0;
   std::error_code ec;
   if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
 
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST && errno != EISDIR) break;
+  }
   if (fd < 0) return fail("cannot write " + tmp.string() + ": " + ErrnoText());
   bool ok = WriteAll(fd, text);
   std::string failure = ok ? "" : ErrnoText();
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && detail::syncWrites && ::fsync(fd) != 0) {
     ok = false;
     failure = ErrnoText();
   }
@@ -268,59 +356,31 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
   return true;
 }
 
-bool PreferenceStore::Save() {
-  if (!dirty) return true;
-  std::string error;
-  if (!WriteFileAtomically(file, Serialize(), &error)) {
-    Log::Error("the preference file was not saved: " + error);
-    return false;
-  }
-  dirty = false;
-  return true;
-}
-
-void PreferenceStore::KeepAside(const std::string& reason) {
-  std::filesystem::path aside;
-  const std::string base = file.string() + ".corrupt-" + Timestamp();
-  for (int n = 0; n < 1000; ++n) {
-    aside = n == 0 ? base : base + "-" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
-  }
-  const std::string what =
-      values.empty() ? "starting with defaults" : "keeping the readable values";
-  if (::rename(file.c_str(), aside.c_str()) == 0) {
-    Log::Error("the preference file " + file.string() + " could not be read (" + reason +
-               "); kept it as " + aside.string() + ", " + what);
-  } else {
-    Log::Error("the preference file " + file.string() + " could not be read (" + reason +
-               ") nor kept aside (" + ErrnoText() + "); " + what);
-  }
-}
-
-void PreferenceStore::Load() {
-  values.clear();
-  dirty = false;
+PreferenceStore::FileState PreferenceStore::ReadFile(const std::filesystem::path& file, Values& out,
+                                                     std::vector<std::string>& outKeyless,
+                                                     std::string& reason, bool report) {
+  out.clear();
+  outKeyless.clear();
   std::error_code ec;
-  // A temporary file left by an interrupted save never counts: the old file is the truth.
-  const std::filesystem::path tmp = TempPath(file);
-  if (std::filesystem::exists(std::filesystem::symlink_status(tmp, ec))) {
-    std::filesystem::remove(tmp, ec);
-  }
-
   const auto status = std::filesystem::symlink_status(file, ec);
-  if (ec || !std::filesystem::exists(status)) return;
+  if (ec || !std::filesystem::exists(status)) return FileState::Missing;
+  auto unreadable = [&](std::string why) {
+    reason = std::move(why);
+    out.clear();
+    outKeyless.clear();
+    return FileState::Unreadable;
+  };
   // Only a plain file of the data folder is read; a link is never followed.
-  if (std::filesystem::is_symlink(status)) return KeepAside("it is a link");
-  if (!std::filesystem::is_regular_file(status)) return KeepAside("it is not a regular file");
+  if (std::filesystem::is_symlink(status)) return unreadable("it is a link");
+  if (!std::filesystem::is_regular_file(status)) return unreadable("it is not a regular file");
 
   int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return KeepAside(ErrnoText());
+  if (fd < 0) return unreadable(ErrnoText());
   std::string text;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
     ::close(fd);
-    return KeepAside("it is too large");
+    return unreadable("it is too large");
   }
   char buffer[65536];
   bool readFailed = false;
@@ -337,56 +397,170 @@ void PreferenceStore::Load() {
   }
   const std::string readError = readFailed ? ErrnoText() : "";
   ::close(fd);
-  if (readFailed) return KeepAside(readError);
-  if (text.size() > MAX_FILE_SIZE) return KeepAside("it is too large");
+  if (readFailed) return unreadable(readError);
+  if (text.size() > MAX_FILE_SIZE) return unreadable("it is too large");
 
   json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return KeepAside("it is not valid JSON");
+  if (root.is_discarded()) return unreadable("it is not valid JSON");
   if (!root.is_object() || root.value("format", json()) != FORMAT_NAME) {
-    return KeepAside("it is not a preference file");
+    return unreadable("it is not a preference file");
   }
   const json version = root.value("version", json());
   if (!version.is_number_integer() || version.get<int64_t>() != FORMAT_VERSION) {
-    return KeepAside("unknown format version");
+    return unreadable("unknown format version");
   }
   auto entries = root.find("values");
-  if (entries == root.end() || !entries->is_array()) return KeepAside("it has no value list");
+  if (entries == root.end() || !entries->is_array()) return unreadable("it has no value list");
 
-  int unreadable = 0;
   for (const json& entry : *entries) {
-    if (!entry.is_object()) {
-      ++unreadable;
-      continue;
-    }
-    std::optional<std::string> key = ReadText(entry, "key", "keyHex");
+    std::optional<std::string> key =
+        entry.is_object() ? ReadText(entry, "key", "keyHex") : std::nullopt;
     if (!key) {
-      ++unreadable;
+      outKeyless.push_back(entry.dump());
       continue;
     }
     if (auto i = entry.find("int"); i != entry.end()) {
       if (i->is_number_integer() && i->get<int64_t>() >= INT32_MIN &&
           i->get<int64_t>() <= INT32_MAX) {
-        values.insert_or_assign(*key, Value(static_cast<int32_t>(i->get<int64_t>())));
+        out.insert_or_assign(*key, Value(static_cast<int32_t>(i->get<int64_t>())));
         continue;
       }
     } else if (auto f = entry.find("float"); f != entry.end()) {
       if (f->is_string()) {
         if (auto v = ParseFloatText(f->get<std::string>())) {
-          values.insert_or_assign(*key, Value(*v));
+          out.insert_or_assign(*key, Value(*v));
           continue;
         }
       }
     } else if (auto s = ReadText(entry, "string", "stringHex")) {
-      values.insert_or_assign(*key, Value(std::move(*s)));
+      out.insert_or_assign(*key, Value(std::move(*s)));
       continue;
     }
-    Log::Warning("preference \"" + *key + "\" in " + file.string() + " could not be read");
-    ++unreadable;
+    // Perhaps written by a newer version: kept as it is, never a reason to drop the file.
+    if (report) {
+      Log::Warning("preference \"" + Printable(*key) + "\" in " + file.string() +
+                   " is of a kind this version does not read; it is kept as it is");
+    }
+    out.insert_or_assign(*key, Value(Foreign{entry.dump()}));
   }
-  if (unreadable > 0) {
-    KeepAside(std::to_string(unreadable) + " unreadable entries");
-    // What was readable is written back at the next save.
-    dirty = true;
+  return FileState::Read;
+}
+
+void PreferenceStore::KeepFileAside(const std::string& reason, const std::string& what) const {
+  const std::filesystem::path aside = AsideName(file, "corrupt");
+  if (::rename(file.c_str(), aside.c_str()) == 0) {
+    Log::Error("the preference file " + file.string() + " could not be read (" + reason +
+               "); kept it as " + aside.string() + ", " + what);
+  } else {
+    Log::Error("the preference file " + file.string() + " could not be read (" + reason +
+               ") nor kept aside (" + ErrnoText() + "); " + what);
+  }
+}
+
+// Which of the types a value holds, for messages.
+static const char* KindName(
+    const std::variant<int32_t, float, std::string, PreferenceStore::Foreign>& v) {
+  switch (v.index()) {
+    case 0:
+      return "an int";
+    case 1:
+      return "a float";
+    case 2:
+      return "a text";
+    default:
+      return "a value of a kind this version does not read";
+  }
+}
+
+void PreferenceStore::ReportWrongType(std::string_view key, const char* wanted) const {
+  if (!reportedWrongType.emplace(key).second) return;
+  auto it = values.find(key);
+  if (it == values.end()) return;
+  // The entry alone, in the file's own format, so it can be put back by hand.
+  PreferenceStore copy(AsideName(file, "wrong-type"), Values{{it->first, it->second}});
+  std::string error;
+  const bool kept = WriteFileAtomically(copy.file, copy.Serialize(), &error);
+  Log::Warning("preference \"" + Printable(key) + "\" in " + file.string() + " holds " +
+               KindName(it->second) + " where " + wanted + " is read; it reads as the default" +
+               (kept ? ", and a copy is kept as " + copy.file.string()
+                     : ", and no copy could be kept: " + error));
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, Values values)
+    : file(std::move(file)), values(std::move(values)) {}
+
+void PreferenceStore::MergeFile(const Values& onDisk, const std::vector<std::string>& keylessOnDisk,
+                                bool fileWasRead) {
+  // After DeleteAll this process's (empty or newly set) values are the whole truth.
+  if (deletedAll) return;
+  for (const auto& [key, diskValue] : onDisk) {
+    // A key this process deleted stays deleted (or holds what it set since).
+    if (deleted.count(key)) continue;
+    auto mine = values.find(key);
+    if (mine == values.end()) {
+      values.emplace(key, diskValue);
+    } else if (!changed.count(key)) {
+      mine->second = diskValue;
+    } else if (auto rule = MergeRules().find(key); rule != MergeRules().end()) {
+      std::string* ours = std::get_if<std::string>(&mine->second);
+      const std::string* theirs = std::get_if<std::string>(&diskValue);
+      if (ours && theirs) *ours = rule->second(*ours, *theirs);
+    }
+  }
+  // A key this process only read and the file no longer has was deleted by another one.
+  if (fileWasRead) {
+    for (auto it = values.begin(); it != values.end();) {
+      if (!changed.count(it->first) && !onDisk.count(it->first)) {
+        it = values.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const std::string& entry : keylessOnDisk) {
+    if (std::find(keyless.begin(), keyless.end(), entry) == keyless.end()) keyless.push_back(entry);
+  }
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty) return true;
+  std::error_code ec;
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  FolderLock lock(file);
+  RemoveStaleTemporaries(file);
+  Values onDisk;
+  std::vector<std::string> keylessOnDisk;
+  std::string reason;
+  const FileState state = ReadFile(file, onDisk, keylessOnDisk, reason, false);
+  if (state == FileState::Unreadable) {
+    KeepFileAside(reason, "writing this run's values in its place");
+  } else {
+    MergeFile(onDisk, keylessOnDisk, state == FileState::Read);
+  }
+  std::string error;
+  if (!WriteFileAtomically(file, Serialize(), &error)) {
+    Log::Error("the preference file was not saved: " + error);
+    return false;
+  }
+  dirty = false;
+  changed.clear();
+  deleted.clear();
+  deletedAll = false;
+  return true;
+}
+
+void PreferenceStore::Load() {
+  values.clear();
+  keyless.clear();
+  dirty = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(file.parent_path().empty() ? "." : file.parent_path(), ec)) return;
+  FolderLock lock(file);
+  // A temporary file left by an interrupted save never counts: the old file is the truth.
+  RemoveStaleTemporaries(file);
+  std::string reason;
+  if (ReadFile(file, values, keyless, reason, true) == FileState::Unreadable) {
+    KeepFileAside(reason, "starting with defaults");
   }
 }
 

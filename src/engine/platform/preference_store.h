@@ -2,18 +2,31 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tw {
 
 // Persistent key-value preferences (int, float and string values) kept in one file of the
 // data folder. Changes live in memory until Save, which replaces the file as a whole: a
 // temporary file is written and synced, then renamed over the old one, so a crash leaves
-// either the old or the new file. A file that cannot be read is kept aside under a new name
-// and the store starts with what could be read (nothing, usually).
+// either the old or the new file.
+//
+// Several processes may share the data folder: a save holds an exclusive lock on the
+// folder, reads the file again and merges it: keys this process set or deleted since its
+// last save keep its value (or stay deleted), with a merge rule for a key deciding the
+// value where one is set; every other key takes the file's value.
+//
+// An entry this version cannot read (another type, a newer kind of value) is kept as it is
+// and written back unchanged. A file that cannot be read at all is kept aside under a new
+// name and the store starts empty. Reading a key as a type other than the one it holds
+// gives the default, is reported once and keeps a copy of the entry aside, because the
+// next write of that key replaces it.
 class PreferenceStore {
  public:
   static constexpr const char* FILE_NAME = "prefs.json";
@@ -25,6 +38,13 @@ class PreferenceStore {
   // Forgets the process store without saving it; the next I() loads the file again
   // (a restart in tests, or a changed data folder).
   static void Discard();
+  // Saves the process store if one was loaded (at program exit).
+  static void SaveCurrent();
+
+  // Decides a key's value at a save when this process set it and the file holds another
+  // text: gets this process's text and the file's, returns the text to write.
+  using MergeRule = std::function<std::string(const std::string& mine, const std::string& file)>;
+  static void SetMergeRule(std::string key, MergeRule rule);
 
   explicit PreferenceStore(std::filesystem::path file);
   PreferenceStore(const PreferenceStore&) = delete;
@@ -48,15 +68,41 @@ class PreferenceStore {
   const std::filesystem::path& FilePath() const { return file; }
   int KeyCount() const { return static_cast<int>(values.size()); }
 
- private:
-  using Value = std::variant<int32_t, float, std::string>;
+ public:
+  // An entry of the file this version does not read, as JSON text.
+  struct Foreign {
+    std::string entry;
+  };
 
+ private:
+  using Value = std::variant<int32_t, float, std::string, Foreign>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
+  // A store of these values on `file`, not read from it.
+  PreferenceStore(std::filesystem::path file, Values values);
+
+  enum class FileState { Missing, Read, Unreadable };
+  // Reads the file into `out` and `outKeyless`; when Unreadable, `reason` says why and
+  // nothing read is to be trusted. `report` logs each entry this version does not read.
+  static FileState ReadFile(const std::filesystem::path& file, Values& out,
+                            std::vector<std::string>& outKeyless, std::string& reason, bool report);
   void Load();
-  void KeepAside(const std::string& reason);
+  void KeepFileAside(const std::string& reason, const std::string& what) const;
+  void MergeFile(const Values& onDisk, const std::vector<std::string>& keylessOnDisk,
+                 bool fileWasRead);
+  void MarkChanged(std::string_view key);
+  void ReportWrongType(std::string_view key, const char* wanted) const;
   std::string Serialize() const;
 
   std::filesystem::path file;
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
+  // Entries without a readable key, written back as they are.
+  std::vector<std::string> keyless;
+  // What this process changed since its last save.
+  std::set<std::string, std::less<>> changed;
+  std::set<std::string, std::less<>> deleted;
+  bool deletedAll = false;
+  mutable std::set<std::string, std::less<>> reportedWrongType;
   bool dirty = false;
 };
 
@@ -69,6 +115,8 @@ namespace detail {
 // Called by WriteFileAtomically after the temporary file is complete and synced, before the rename;
 // tests stop the process there to show that the old file survives.
 extern void (*preferenceStoreBeforeRename)();
+// False skips the syncs to the disk (fuzzing writes thousands of files a second).
+extern bool syncWrites;
 }  // namespace detail
 
 }  // namespace tw

@@ -7,7 +7,8 @@
 namespace tw {
 
 void RetryListener::Update() {
-  if (Engine::I().GetInput().GetKeyDown(Key::R)) GameStateHandler::OnRetry();
+  const Input& input = Engine::I().GetInput();
+  if (input.GetKeyDown(Key::R) || input.GetPadDown(PadButton::Y)) GameStateHandler::OnRetry();
 }
 
 }  // namespace tw

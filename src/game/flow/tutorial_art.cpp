@@ -13,6 +13,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_layout.h"
+#include "game/blocks/block_palette.h"
 
 namespace tw::TutorialArt {
 
@@ -174,24 +175,25 @@ constexpr glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
           static_cast<float>(b) / 255.0f, a};
 }
 
+// The colours the pieces have in play.
 glm::vec4 BaseColor(Kind kind) {
   switch (kind) {
     case Kind::Floor:
-      return Rgb(214, 219, 228);
+      return BlockPalette::GROUND;
     case Kind::Player:
-      return Rgb(247, 150, 70);
+      return BlockPalette::PLAYER;
     case Kind::Fusion:
-      return Rgb(80, 160, 235);
+      return BlockPalette::FUSION;
     case Kind::Goal:
-      return Rgb(250, 206, 70);
+      return BlockPalette::GOAL;
     case Kind::Cutter:
-      return Rgb(226, 82, 82);
+      return BlockPalette::CUTTER;
     case Kind::Blade:
-      return Rgb(236, 240, 245);
+      return BlockPalette::BLADE;
     case Kind::Lift:
-      return Rgb(96, 200, 130);
+      return BlockPalette::LIFT_SHAFT;
     case Kind::Spine:
-      return Rgb(150, 104, 200);
+      return BlockPalette::SPINE;
   }
   return Rgb(255, 255, 255);
 }
@@ -271,7 +273,7 @@ void DrawCube(Painter& paint, const View& view, const Cube& cube) {
     case Kind::Spine: {
       // A spike on top: the two faces that show.
       const glm::vec3 apex = mid + glm::vec3(0.0f, 0.8f, 0.0f);
-      const glm::vec4 spike = Rgb(200, 200, 214, cube.alpha);
+      const glm::vec4 spike{glm::vec3(BlockPalette::SPIKE), cube.alpha};
       for (auto [p, q, k] :
            {std::tuple{glm::vec3(b.x, b.y, a.z), glm::vec3(b.x, b.y, b.z), 0.85f},
             std::tuple{glm::vec3(a.x, b.y, b.z), glm::vec3(b.x, b.y, b.z), 0.7f}}) {

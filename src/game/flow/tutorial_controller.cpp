@@ -3,6 +3,7 @@
 #include "common/kit/alpha_model.h"
 #include "common/kit/button_extensions.h"
 #include "common/kit/graphic_extensions.h"
+#include "common/kit/pad_actions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/button.h"
@@ -41,6 +42,8 @@ TutorialController& TutorialController::Create(Transform& parent) {
 
 void TutorialController::Awake() {
   canClose = false;
+  // A on a game controller closes the card as a tap does.
+  PadActions::ConfirmObservable().Subscribe([this] { OnClose(); }).AddTo(*this);
   if (UiImage* b = backImage.Get()) GraphicExtensions::SetAlpha(*b, 0.0f);
   if (UiImage* t = tutorialImage.Get()) GraphicExtensions::SetAlpha(*t, 0.0f);
 }

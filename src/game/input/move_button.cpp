@@ -37,7 +37,7 @@ void MoveButton::Awake() {
     if (!b || !m) return;
     if (b->Interactable() == *last) return;
     *last = b->Interactable();
-    m->OnPointerUp();
+    m->OnDisabled();
   });
   watcher.AddTo(*button);
 
@@ -57,15 +57,24 @@ bool MoveButton::IsInputEnabled() const {
   return !InputRouter::IsActionDoing() && b && b->Interactable();
 }
 
+bool MoveButton::IsPressing() const {
+  return press.IsPressing(Engine::I().GetTime().FrameCount());
+}
+
 void MoveButton::OnPointerDown() {
   if (!IsInputEnabled()) return;
-  isPressing = true;
+  press.Press(Engine::I().GetTime().FrameCount());
   ShowSprite(pressedSprite);
   VibrationController::Vibrate(VibrationController::VibStrength::Weakest);
 }
 
 void MoveButton::OnPointerUp() {
-  isPressing = false;
+  press.Release(Engine::I().GetTime().FrameCount());
+  ShowSprite(defaultSprite);
+}
+
+void MoveButton::OnDisabled() {
+  press.Cancel();
   ShowSprite(defaultSprite);
 }
 

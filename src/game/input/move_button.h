@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/input/i_press_button.h"
+#include "game/input/press_state.h"
 
 namespace tw {
 
@@ -21,7 +22,8 @@ class MoveButton : public Component, public IPressButton {
   explicit MoveButton(Button* moveButton = nullptr, std::shared_ptr<Sprite> defaultSprite = {},
                       std::shared_ptr<Sprite> pressedSprite = {});
 
-  bool IsPressing() const override { return isPressing; }
+  // Also for the one frame of reads after a press released in the frame it began.
+  bool IsPressing() const override;
 
   // Interactable exactly while the game is in play.
   void Reload();
@@ -29,6 +31,8 @@ class MoveButton : public Component, public IPressButton {
   bool IsInputEnabled() const;
   void OnPointerDown();
   void OnPointerUp();
+  // Lets go when the button stops taking presses; a quick tap not yet read is dropped.
+  void OnDisabled();
 
   Button* GetButton() const { return moveButton.Get(); }
 
@@ -42,7 +46,7 @@ class MoveButton : public Component, public IPressButton {
   Ref<Button> moveButton;
   std::shared_ptr<Sprite> defaultSprite;
   std::shared_ptr<Sprite> pressedSprite;
-  bool isPressing = false;
+  PressState press;
 };
 
 }  // namespace tw

@@ -1,25 +1,41 @@
 #include "game/input/pc_input_listener.h"
 
 #include <array>
-#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/development_mode.h"
+#include "game/input/move_button_rotator.h"
+#include "game/input/view_directions.h"
 #include "game/model/direction.h"
 
 namespace tw {
 
+PCInputListener::PCInputListener(MoveButtonRotator* panel) : panel(panel) {}
+
 GridPos PCInputListener::GetMoveInput() {
   // Tested in this order; the first held key wins.
-  static const std::array<std::pair<Key, GridPos>, 4> MOVE_KEYS{{
-      {Key::Right, Direction::XPlus},
-      {Key::Left, Direction::XMinus},
-      {Key::Up, Direction::ZPlus},
-      {Key::Down, Direction::ZMinus},
+  struct MoveKey {
+    Key key;
+    float arrow;
+    bool letter;  // W, A, S, D: not in development mode
+  };
+  static constexpr std::array<MoveKey, 8> MOVE_KEYS{{
+      {Key::Right, ARROW_RIGHT, false},
+      {Key::Left, ARROW_LEFT, false},
+      {Key::Up, ARROW_UP, false},
+      {Key::Down, ARROW_DOWN, false},
+      {Key::D, ARROW_RIGHT, true},
+      {Key::A, ARROW_LEFT, true},
+      {Key::W, ARROW_UP, true},
+      {Key::S, ARROW_DOWN, true},
   }};
   const Input& input = Engine::I().GetInput();
-  for (const auto& [key, direction] : MOVE_KEYS) {
-    if (input.GetKey(key)) return direction;
+  const bool letters = !IsDevelopmentMode();
+  const MoveButtonRotator* p = panel.Get();
+  const float panelAngle = p ? p->Angle() : 0.0f;
+  for (const MoveKey& k : MOVE_KEYS) {
+    if ((letters || !k.letter) && input.GetKey(k.key)) return ViewDirection(k.arrow, panelAngle);
   }
   return Direction::Neutral;
 }

@@ -1,5 +1,6 @@
 #include "game/input/undo_button.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
@@ -15,14 +16,22 @@ void UndoButton::Awake() {
   if (!undoButton) undoButton = GetComponent<Button>();
   Button* button = undoButton.Get();
   if (!Require(button, "buttonがnullです")) return;
-  button->OnPointerDownEvent().Subscribe([this] { isPressing = true; }).AddTo(*this);
-  button->OnPointerUpEvent().Subscribe([this] { isPressing = false; }).AddTo(*this);
+  button->OnPointerDownEvent()
+      .Subscribe([this] { press.Press(Engine::I().GetTime().FrameCount()); })
+      .AddTo(*this);
+  button->OnPointerUpEvent()
+      .Subscribe([this] { press.Release(Engine::I().GetTime().FrameCount()); })
+      .AddTo(*this);
 
   GameStateHandler::OnLoadEvent().Subscribe([this] { Reload(); }).AddTo(*this);
   for (auto event : {GameStateHandler::OnPlayEvent(), GameStateHandler::OnClearEvent(),
                      UndoManager::ChangeRecordObservable()}) {
     event.Subscribe([this] { Reload(); }).AddTo(*this);
   }
+}
+
+bool UndoButton::IsPressing() const {
+  return press.IsPressing(Engine::I().GetTime().FrameCount());
 }
 
 void UndoButton::Reload() {

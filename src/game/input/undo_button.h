@@ -3,6 +3,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/input/i_press_button.h"
+#include "game/input/press_state.h"
 
 namespace tw {
 
@@ -15,7 +16,8 @@ class UndoButton : public Component, public IPressButton {
   // `undoButton` null: the button on this object.
   explicit UndoButton(Button* undoButton = nullptr);
 
-  bool IsPressing() const override { return isPressing; }
+  // Also for the one frame of reads after a press released in the frame it began.
+  bool IsPressing() const override;
   void Reload();
   Button* GetButton() const { return undoButton.Get(); }
 
@@ -24,7 +26,7 @@ class UndoButton : public Component, public IPressButton {
 
  private:
   Ref<Button> undoButton;
-  bool isPressing = false;
+  PressState press;
 };
 
 }  // namespace tw

@@ -12,17 +12,25 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/message_text.h"
+
 namespace tw {
 
 namespace {
 
 using Json = nlohmann::json;
 
-// Authored stages are a handful of cells across; these bounds only keep a broken file from
-// asking for absurd amounts of memory.
-constexpr int MAX_SIZE_PER_AXIS = 100;
-constexpr int64_t MAX_GRID_CELLS = 4'000'000;
-constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+// Authored stages are a handful of cells across; these bounds keep a broken file from
+// asking for absurd amounts of memory or a build that stalls the game.
+constexpr int MAX_SIZE_PER_AXIS = 64;
+constexpr int64_t MAX_GRID_CELLS = 1'000'000;
+// With the nesting bound, the parsed document costs at most about 40 bytes per byte of
+// text (a long list of one-digit numbers), so a hostile file stays under about 160 MB.
+constexpr std::uintmax_t MAX_FILE_BYTES = 4u << 20;
+// The catalogue itself nests 6 levels deep; deeper text is refused before it is parsed.
+constexpr int MAX_NESTING = 32;
+// How much of a value or a key a message quotes.
+constexpr size_t MAX_QUOTED_BYTES = 40;
 // Keeps ToInt inside 32 bits and the packed form lossless.
 constexpr int MAX_GROUP_ID = (std::numeric_limits<int>::max() - 999) / IdSet::GROUP_ID_BASE;
 constexpr int MAX_STAGE_ID = 99;
@@ -34,10 +42,43 @@ struct Refused {
   std::string message;
 };
 
+// A short description that never walks into nested values: a short list of plain values
+// is shown as it is, other lists and objects by their size, texts only in part.
 std::string Describe(const Json& v) {
-  std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  if (v.is_string()) {
+    return fmt::format("\"{}\"", Printable(v.get_ref<const std::string&>(), MAX_QUOTED_BYTES));
+  }
+  if (v.is_object()) return v.empty() ? "{}" : fmt::format("an object of {} fields", v.size());
+  if (v.is_array()) {
+    bool plain = v.size() <= 8;
+    for (const Json& e : v) plain = plain && e.is_primitive() && !e.is_string();
+    if (!plain) return fmt::format("a list of {} entries", v.size());
+  }
+  return v.dump();
+}
+
+// The byte offset at which the text nests deeper than MAX_NESTING lists and objects, if it
+// does. Brackets inside strings do not count.
+std::optional<size_t> TooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_NESTING) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string Vec(const GridPos& p) {
@@ -67,7 +108,8 @@ class Reader {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
       bool known = false;
       for (const char* a : allowed) known = known || it.key() == a;
-      if (!known) Fail(fmt::format("unknown field {}{}", prefix, it.key()));
+      if (!known)
+        Fail(fmt::format("unknown field {}{}", prefix, Printable(it.key(), MAX_QUOTED_BYTES)));
     }
   }
 
@@ -198,9 +240,12 @@ StageData ReadStage(const Reader& r, const Json& entry, int groupId) {
     }
   }
 
+  const int64_t needed = int64_t{s.Size.x} * s.Size.y * s.Size.z;
+  if (needed > MAX_STAGE_CELLS) {
+    r.Fail(fmt::format("Size {} has {} cells, more than {}", Vec(s.Size), needed, MAX_STAGE_CELLS));
+  }
   const Json& list = r.Require(entry, "BlockList");
   r.RequireArray(list, "BlockList");
-  const int64_t needed = int64_t{s.Size.x} * s.Size.y * s.Size.z;
   if (static_cast<int64_t>(list.size()) != needed) {
     r.Fail(fmt::format("BlockList has {} entries, Size needs {}", list.size(), needed));
   }
@@ -299,6 +344,8 @@ int ReadGroupId(Reader& r, const Json& group, size_t index, const char* kind) {
 std::vector<StageDataGroup> ReadStageGroups(const std::string& file, const Json& groups) {
   Reader r(file, "");
   r.RequireArray(groups, "stageDataGroups");
+  // A game without a stage has nothing to show but an empty stage select.
+  if (groups.empty()) r.Fail("stageDataGroups is empty: the catalogue has no stage");
   std::vector<StageDataGroup> out;
   std::set<int> groupIds;
   for (size_t gi = 0; gi < groups.size(); ++gi) {
@@ -367,6 +414,10 @@ std::optional<StageCatalogueData> ParseStageCatalogue(std::string_view text,
                                                       std::string& error) {
   const std::string file(fileName);
   try {
+    if (auto at = TooDeep(text)) {
+      throw Refused{fmt::format("{}: lists and objects nest deeper than {} levels at byte {}", file,
+                                MAX_NESTING, *at)};
+    }
     Json root;
     try {
       root = Json::parse(text.begin(), text.end());
@@ -374,7 +425,7 @@ std::optional<StageCatalogueData> ParseStageCatalogue(std::string_view text,
       // Drop the library's "[json.exception.parse_error.101] " prefix.
       std::string what = e.what();
       if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-      throw Refused{fmt::format("{}: not valid JSON: {}", file, what)};
+      throw Refused{fmt::format("{}: not valid JSON: {}", file, Printable(what))};
     }
     Reader r(file, "");
     r.RequireObject(root, "the catalogue");
@@ -388,7 +439,7 @@ std::optional<StageCatalogueData> ParseStageCatalogue(std::string_view text,
     error = refused.message;
   } catch (const Json::exception& e) {
     // Any other library complaint still refuses the file with its name.
-    error = fmt::format("{}: {}", file, e.what());
+    error = fmt::format("{}: {}", file, Printable(e.what()));
   }
   return std::nullopt;
 }

@@ -17,6 +17,10 @@ struct StageCatalogueData {
   std::vector<StageColorDataGroup> stageColorGroups;
 };
 
+// The most authored cells one stage may have: the largest such stage builds well within a
+// second (bench/stage_build_bench.cpp), and a frame must not stall longer on any file.
+constexpr int MAX_STAGE_CELLS = 2048;
+
 // Reads a stage catalogue file. A file that breaks the format is refused as a whole: the
 // result is empty and `error` holds one message naming the file, the stage and the field,
 // e.g. "stages.json: stage 2-3: BlockList has 10 entries, Size needs 12".

@@ -15,6 +15,8 @@ namespace {
 
 // The mouse is pointer 0; touch fingers start at 1.
 constexpr int MOUSE_POINTER_ID = 0;
+// Enough of a window's top edge to grab it by.
+constexpr int TITLE_BAR_HEIGHT = 32;
 
 std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
   switch (code) {
@@ -36,6 +38,12 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::R;
     case SDLK_a:
       return Key::A;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
     case SDLK_LEFTBRACKET:
       return Key::LeftBracket;
     case SDLK_RIGHTBRACKET:
@@ -87,6 +95,54 @@ void FitToDisplay(int& width, int& height) {
   }
 }
 
+// A remembered position is used only while the window's top edge lands on a display (the
+// display it was on may be gone).
+bool OnSomeDisplay(glm::ivec2 position, int width) {
+  const SDL_Rect top{position.x, position.y, std::max(1, width), TITLE_BAR_HEIGHT};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= TITLE_BAR_HEIGHT) return true;
+  }
+  return false;
+}
+
+std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DPadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsAltEnter(const SDL_Keysym& key) {
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -95,6 +151,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+  ClosePads();
   CloseWindow();
   if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -116,12 +173,23 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // Sharp on high-DPI screens: the drawable takes the display's pixels (Wayland, macOS and
+  // Windows scale a window otherwise).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (!videoReady) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
       return false;
     }
     videoReady = true;
+  }
+  if (!padsReady) {
+    // Without controller support the game still plays with keys and pointers.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      padsReady = true;
+    } else {
+      Log::Warning(std::string("no game controller support: ") + SDL_GetError());
+    }
   }
   int width = std::max(1, options.width);
   int height = std::max(1, options.height);
@@ -130,6 +198,14 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
   // Drivers without a screen keep the size asked for (screenshots compare at it).
   const bool screenless = driver == "offscreen" || driver == "dummy";
   if (!screenless) FitToDisplay(width, height);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (options.position && OnSomeDisplay(*options.position, width)) {
+    x = options.position->x;
+    y = options.position->y;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The context attributes must be set before the window exists; try the nicest first.
   struct Attempt {
     bool es;
@@ -145,9 +221,7 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window) continue;
     if (CreateContext(a.es)) break;
     SDL_DestroyWindow(window);
@@ -158,6 +232,12 @@ bool SdlPlatform::OpenWindow(const WindowOptions& options) {
                SDL_GetError());
     return false;
   }
+  // Leaving fullscreen goes back to the size asked for.
+  placement.size = {width, height};
+  placement.position = x == SDL_WINDOWPOS_CENTERED ? std::nullopt : options.position;
+  placement.fullscreen = options.fullscreen;
+  RememberWindowedPlacement();
+
   // SDL starts with text input on; keys of the game must not feed an input method (a
   // Japanese one would swallow them) until a text field asks for typing.
   SDL_StopTextInput();
@@ -200,6 +280,141 @@ void SdlPlatform::SwapBuffers() {
   if (window) SDL_GL_SwapWindow(window);
 }
 
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+  if (!window) return;
+  const WindowPlacement windowed = placement;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+  }
+  // Back in the window: where it was before (not every driver restores it by itself, and a
+  // window opened fullscreen has only the remembered size to go back to).
+  if (!fullscreen && !IsFullscreen() && windowed.size.x > 0 && windowed.size.y > 0) {
+    SDL_SetWindowSize(window, windowed.size.x, windowed.size.y);
+    if (windowed.position)
+      SDL_SetWindowPosition(window, windowed.position->x, windowed.position->y);
+  }
+  RememberWindowedPlacement();
+}
+
+bool SdlPlatform::IsFullscreen() const {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::RememberWindowedPlacement() {
+  if (!window) return;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  placement.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowSize(window, &placement.size.x, &placement.size.y);
+  glm::ivec2 position;
+  SDL_GetWindowPosition(window, &position.x, &position.y);
+  placement.position = position;
+}
+
+bool SdlPlatform::HandleFullscreenKey(const SDL_Event& e) {
+  const SDL_Keysym& key = e.key.keysym;
+  if (key.sym != SDLK_F11 && !IsAltEnter(key)) return false;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!IsFullscreen());
+  return true;
+}
+
+void SdlPlatform::ClosePads() {
+  for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+  pads.clear();
+  if (padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsReady = false;
+}
+
+void SdlPlatform::OnPadEvent(const SDL_Event& e, Input& input) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is a device index here, an instance id in every other controller event.
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) {
+        Log::Warning(std::string("cannot open a game controller: ") + SDL_GetError());
+        break;
+      }
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads.count(id)) {
+        SDL_GameControllerClose(pad);  // already open: SDL counts the second open
+        break;
+      }
+      pads[id] = pad;
+      const char* name = SDL_GameControllerName(pad);
+      Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads.find(e.cdevice.which);
+      if (it == pads.end()) break;
+      SDL_GameControllerClose(it->second);
+      pads.erase(it);
+      Log::Info("game controller disconnected");
+      if (pads.empty()) {
+        input.ReleasePads();
+        stick = glm::vec2(0.0f);
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const std::optional<PadButton> button = PadButtonFromSdl(e.cbutton.button);
+      if (!button) break;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.PressPad(*button);
+      } else {
+        input.ReleasePad(*button);
+      }
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's axes point down for positive y; the game's stick points up.
+      const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick.x = value;
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stick.y = -value;
+      } else {
+        break;
+      }
+      input.SetPadStick(stick);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::OnWindowEvent(const SDL_Event& e, Input& input) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused = false;
+      input.ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimized = false;
+      RememberWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      RememberWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit = true;
+      break;
+    default:
+      break;
+  }
+}
+
 int SdlPlatform::PointerIdOf(int64_t finger) {
   auto it = fingers.find(finger);
   if (it != fingers.end()) return it->second;
@@ -220,11 +435,18 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input& input) {
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+      OnWindowEvent(e, input);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      OnPadEvent(e, input);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (HandleFullscreenKey(e)) break;
       auto key = KeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
       if (!key) break;
       // Held keys repeat in the game's own timing; text editing reads the system's repeats.
@@ -302,6 +524,13 @@ double SdlPlatform::Now() const {
 void SdlPlatform::Sleep(double seconds) {
   if (seconds <= 0) return;
   SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+std::optional<Key> SdlPlatform::KeyFromName(std::string_view name) const {
+  // SDL reads key names in any case ("return", "Left").
+  const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
+  if (code == SDLK_UNKNOWN) return std::nullopt;
+  return KeyFromSdl(code, SDL_GetScancodeFromKey(code));
 }
 
 void SdlPlatform::StartTextInput(glm::ivec4 caret) {

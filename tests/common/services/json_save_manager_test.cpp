@@ -7,6 +7,7 @@
 #include "common/services/singleton_manager_object.h"
 #include "common/services_fixture.h"
 #include "engine/core/log.h"
+#include "support/full_disk.h"
 
 namespace tw {
 namespace {
@@ -74,9 +75,11 @@ TEST_F(JsonSaveManagerTest, SaveThenLoadRoundTrips) {
 
 TEST_F(JsonSaveManagerTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   manager->Save(JsonSaveData{5});
-  std::filesystem::create_directories(dataDir / "SaveData.json.tmp" / "blocker");
   LogCapture log;
-  manager->Save(JsonSaveData{6});
+  {
+    test::FullDisk full;
+    manager->Save(JsonSaveData{6});
+  }
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_EQ(manager->Load().appVersion, 5);
 }

@@ -8,12 +8,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
+#include "support/full_disk.h"
 
 namespace tw {
 namespace {
@@ -36,6 +42,14 @@ std::vector<fs::path> KeptAside(const fs::path& dir) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) out.push_back(e.path());
+  }
+  return out;
+}
+
+std::vector<fs::path> Temporaries(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("prefs.json.tmp", 0) == 0) out.push_back(e.path());
   }
   return out;
 }
@@ -179,26 +193,79 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"format":"tumbleweld-preferences","version":1,"values":{"a":1}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferenceStoreTest, UnreadableEntriesAreDroppedAndTheRestIsKept) {
+// What a newer version may write, or a damaged entry, never costs the rest: every entry is
+// kept, the ones this version cannot read exactly as they are.
+TEST_F(PreferenceStoreTest, EntriesThisVersionCannotReadAreKeptAndWrittenBack) {
+  const std::vector<std::string> foreign = {R"({"key":"FUTURE","bool":true})",
+                                            R"({"key":"tooBig","int":4294967296})",
+                                            R"({"key":"badFloat","float":"1.5x"})",
+                                            R"({"key":"noValue"})",
+                                            R"({"int":3})",
+                                            R"("not an entry")",
+                                            R"({"key":"nested","list":[1,{"a":[]}]})"};
+  std::string text = R"({"format":"tumbleweld-preferences","version":1,"values":[
+      {"key":"CLEARED_STAGE_ID","string":"1010,1020"},{"key":"good","int":4})";
+  for (const std::string& entry : foreign) text += "," + entry;
+  text += "]}";
+  WriteBytes(file, text);
+  LogCapture log;
+  {
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetString("CLEARED_STAGE_ID"), "1010,1020");
+    EXPECT_EQ(store.GetInt("good"), 4);
+    EXPECT_TRUE(store.HasKey("FUTURE"));
+    EXPECT_TRUE(KeptAside(dir).empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    store.SetInt("good", 5);
+    ASSERT_TRUE(store.Save());
+  }
+  // Written back unchanged beside the values of this version.
+  const nlohmann::json saved = nlohmann::json::parse(ReadBytes(file));
+  for (const std::string& entry : foreign) {
+    const nlohmann::json expected = nlohmann::json::parse(entry);
+    EXPECT_NE(std::find(saved["values"].begin(), saved["values"].end(), expected),
+              saved["values"].end())
+        << entry;
+  }
+  PreferenceStore again(file);
+  EXPECT_EQ(again.GetInt("good"), 5);
+  EXPECT_EQ(again.GetString("CLEARED_STAGE_ID"), "1010,1020");
+  // Progress that only needs reading is there at the next start without any save.
+  EXPECT_EQ(PreferenceStore(file).GetString("CLEARED_STAGE_ID"), "1010,1020");
+}
+
+// A value read as another type than it holds reads as the default, as the stores expect;
+// the file's reader says so once and keeps the entry aside, since the next write replaces it.
+TEST_F(PreferenceStoreTest, AWrongTypedEntryIsReportedOnceAndKeptAside) {
   WriteBytes(file, R"({"format":"tumbleweld-preferences","version":1,"values":[
-      {"key":"good","int":4},
-      {"key":"tooBig","int":4294967296},
-      {"key":"badFloat","float":"1.5x"},
-      {"key":"noValue"},
-      {"int":3},
-      "not an entry",
-      {"key":"alsoGood","string":"ok"}]})");
+      {"key":"CLEARED_STAGE_ID","int":1010},{"key":"FUTURE","bool":true}]})");
   LogCapture log;
   PreferenceStore store(file);
-  EXPECT_EQ(store.KeyCount(), 2);
-  EXPECT_EQ(store.GetInt("good"), 4);
-  EXPECT_EQ(store.GetString("alsoGood"), "ok");
-  EXPECT_EQ(KeptAside(dir).size(), 1u);
-  EXPECT_EQ(log.Count(LogLevel::Error), 1);
-  // What survived is written back at the next save.
-  EXPECT_TRUE(store.IsDirty());
+  EXPECT_EQ(store.GetString("CLEARED_STAGE_ID", "none"), "none");
+  EXPECT_EQ(store.GetString("CLEARED_STAGE_ID", "none"), "none");
+  EXPECT_EQ(store.GetInt("FUTURE", 7), 7);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 3);  // FUTURE at load, then each wrong read once
+  EXPECT_NE(log.Entries()[1].message.find("holds an int where a text is read"), std::string::npos)
+      << log.Entries()[1].message;
+
+  std::vector<fs::path> copies;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("prefs.json.wrong-type-", 0) == 0) {
+      copies.push_back(e.path());
+    }
+  }
+  ASSERT_EQ(copies.size(), 2u);
+  bool keptInt = false;
+  const std::string messages = log.Entries()[1].message + log.Entries()[2].message;
+  for (const fs::path& copy : copies) {
+    EXPECT_NE(messages.find(copy.filename().string()), std::string::npos) << messages;
+    keptInt = keptInt || PreferenceStore(copy).GetInt("CLEARED_STAGE_ID", 0) == 1010;
+  }
+  EXPECT_TRUE(keptInt);
+  // The next clear replaces the entry; the copy still holds what it was.
+  store.SetString("CLEARED_STAGE_ID", "1020");
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(PreferenceStore(file).KeyCount(), 2);
+  EXPECT_EQ(PreferenceStore(file).GetString("CLEARED_STAGE_ID"), "1020");
 }
 
 TEST_F(PreferenceStoreTest, OnlyAPlainFileIsRead) {
@@ -258,13 +325,13 @@ TEST_F(PreferenceStoreTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
   ASSERT_EQ(WEXITSTATUS(status), 0) << "the child did not reach the rename";
 
   EXPECT_EQ(ReadBytes(file), before);
-  EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(Temporaries(dir).size(), 1u);
   LogCapture log;
   PreferenceStore store(file);
   EXPECT_EQ(store.GetInt("CLEARED"), 1);
   EXPECT_FALSE(store.HasKey("other"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  EXPECT_TRUE(Temporaries(dir).empty());
 }
 
 TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
@@ -273,18 +340,110 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
   ASSERT_TRUE(store.Save());
   const std::string before = ReadBytes(file);
 
-  // Something in the way of the temporary file makes the write fail.
-  fs::create_directories(dir / "prefs.json.tmp" / "blocker");
   store.SetInt("a", 2);
   LogCapture log;
-  EXPECT_FALSE(store.Save());
+  {
+    test::FullDisk full;
+    EXPECT_FALSE(store.Save());
+  }
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_EQ(ReadBytes(file), before);
   EXPECT_TRUE(store.IsDirty());
+  EXPECT_TRUE(Temporaries(dir).empty());
 
-  fs::remove_all(dir / "prefs.json.tmp");
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(file).GetInt("a"), 2);
+}
+
+// Whatever an earlier run left under a temporary's name, file or folder, a save goes through.
+TEST_F(PreferenceStoreTest, StaleTemporariesNeverBlockASave) {
+  fs::create_directories(dir / "prefs.json.tmp" / "blocker");
+  fs::create_directories(dir / ("prefs.json.tmp-" + std::to_string(getpid()) + "-0"));
+  WriteBytes(dir / ("prefs.json.tmp-" + std::to_string(getpid()) + "-1"), "half a file");
+  WriteBytes(dir / "prefs.json.tmp-1-1", "left by a process that died");
+  PreferenceStore store(file);
+  for (int round = 0; round < 3; ++round) {
+    store.SetInt("a", round);
+    LogCapture log;
+    ASSERT_TRUE(store.Save()) << "round " << round;
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(PreferenceStore(file).GetInt("a", -1), round);
+  }
+  // Stale files are cleared away; folders are left as they are.
+  for (const fs::path& t : Temporaries(dir)) EXPECT_TRUE(fs::is_directory(t)) << t;
+}
+
+// Two stores on one file stand for two processes: a save merges what the other one saved.
+TEST_F(PreferenceStoreTest, ASaveMergesWhatAnotherProcessSavedMeanwhile) {
+  // The rule the cleared-stage record uses, in short: the file's elements after this one's.
+  PreferenceStore::SetMergeRule(
+      "LIST", [](const std::string& mine, const std::string& disk) { return mine + "+" + disk; });
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStore&)> first;   // saves first
+    std::function<void(PreferenceStore&)> second;  // saves next, without reading again
+    std::map<std::string, std::string> expected;   // the file afterwards; "" = absent
+  };
+  const Case cases[] = {
+      {.name = "different keys",
+       .first = [](PreferenceStore& p) { p.SetString("a", "1"); },
+       .second = [](PreferenceStore& p) { p.SetString("b", "2"); },
+       .expected = {{"a", "1"}, {"b", "2"}, {"keep", "k"}}},
+      {.name = "one key: the later save wins",
+       .first = [](PreferenceStore& p) { p.SetString("keep", "first"); },
+       .second = [](PreferenceStore& p) { p.SetString("keep", "second"); },
+       .expected = {{"keep", "second"}}},
+      {.name = "a key the later one only read follows the file",
+       .first = [](PreferenceStore& p) { p.SetString("keep", "first"); },
+       .second = [](PreferenceStore& p) { p.SetString("b", "2"); },
+       .expected = {{"keep", "first"}, {"b", "2"}}},
+      {.name = "a delete by the first stays when the second only read the key",
+       .first = [](PreferenceStore& p) { p.DeleteKey("keep"); },
+       .second = [](PreferenceStore& p) { p.SetString("b", "2"); },
+       .expected = {{"keep", ""}, {"b", "2"}}},
+      {.name = "a merge rule joins both sides' values",
+       .first = [](PreferenceStore& p) { p.SetString("LIST", "1"); },
+       .second = [](PreferenceStore& p) { p.SetString("LIST", "2"); },
+       .expected = {{"LIST", "2+1"}}},
+      {.name = "a delete wins over the rule",
+       .first = [](PreferenceStore& p) { p.SetString("LIST", "1"); },
+       .second = [](PreferenceStore& p) { p.DeleteKey("LIST"); },
+       .expected = {{"LIST", ""}, {"keep", "k"}}},
+      {.name = "a delete and a new value win over the rule",
+       .first = [](PreferenceStore& p) { p.SetString("LIST", "1"); },
+       .second =
+           [](PreferenceStore& p) {
+             p.DeleteKey("LIST");
+             p.SetString("LIST", "2");
+           },
+       .expected = {{"LIST", "2"}}},
+      {.name = "delete all wins over everything",
+       .first = [](PreferenceStore& p) { p.SetString("a", "1"); },
+       .second = [](PreferenceStore& p) { p.DeleteAll(); },
+       .expected = {{"a", ""}, {"keep", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    {
+      PreferenceStore setup(file);
+      setup.SetString("keep", "k");
+      ASSERT_TRUE(setup.Save());
+    }
+    PreferenceStore first(file);
+    PreferenceStore second(file);
+    c.first(first);
+    ASSERT_TRUE(first.Save());
+    c.second(second);
+    ASSERT_TRUE(second.Save());
+    PreferenceStore after(file);
+    for (const auto& [key, value] : c.expected) {
+      EXPECT_EQ(after.HasKey(key), !value.empty()) << key;
+      if (!value.empty()) {
+        EXPECT_EQ(after.GetString(key), value) << key;
+      }
+    }
+  }
 }
 
 }  // namespace

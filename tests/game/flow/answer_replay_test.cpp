@@ -18,6 +18,9 @@ using State = GameStateHandler::GameState;
 // answer ends with the fused body standing upright on the goal.
 class AnswerReplayTest : public test::GameTest {
  protected:
+  // A slower device's frame rate: the sweep over every stage needs a third of the frames.
+  AnswerReplayTest() { step = 1.0 / 20.0; }
+
   static Key KeyOf(InputType input) {
     switch (input) {
       case InputType::XPlus:
@@ -58,10 +61,10 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
     ++replayed;
     Engine::Reset();
     ForgetProcessState();
-    std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
-    const std::vector<InputType> answer = content->stages->GetStageData(id)->AnswerInputs;
+    const std::vector<InputType> answer = shipped->stages->GetStageData(id)->AnswerInputs;
     ASSERT_FALSE(answer.empty());
-    ASSERT_TRUE(BootGame(std::move(*content), id));
+    // The catalogue is read once; the game only reads it.
+    ASSERT_TRUE(BootGame(GameContent(*shipped), id));
     ASSERT_GE(FramesUntilState(State::Play, 200), 0);
     for (size_t turn = 0; turn < answer.size(); ++turn) {
       KeyDown(KeyOf(answer[turn]));

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "app/game_hud_builder.h"
 #include "common/kit/button_extensions.h"
 #include "engine/render/camera.h"
+#include "engine/scene/euler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -18,9 +20,11 @@
 #include "game/input/input_router.h"
 #include "game/input/move_button.h"
 #include "game/input/move_button_rotator.h"
+#include "game/input/pc_input_listener.h"
 #include "game/input/undo_button.h"
 #include "game/model/direction.h"
 #include "game/model/player_model.h"
+#include "game/state/undo_manager.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -339,6 +343,145 @@ TEST_F(OnscreenControlsTest, TheUiFadesWithTheStatesAndRetryAndUndoFollowThem) {
   ASSERT_GE(FramesUntilState(State::Initialize, 10), 0);
   EXPECT_EQ(ui->alpha, 0.0f);
   EXPECT_FALSE(retry->Interactable());
+}
+
+struct KeyCase {
+  float turn;  // the camera's turn, degrees
+  Key key;
+  GridPos expected;
+};
+
+// Arrow keys on screen, y down.
+glm::vec2 ArrowOf(Key key) {
+  switch (key) {
+    case Key::Right:
+      return {1, 0};
+    case Key::Left:
+      return {-1, 0};
+    case Key::Up:
+      return {0, -1};
+    default:
+      return {0, 1};
+  }
+}
+
+TEST_F(OnscreenControlsTest, ArrowKeysMoveTheWayTheNearestButtonPointsWhateverTheTurn) {
+  ASSERT_TRUE(BootLongFloor());
+  UntilPlayAndSettled();
+  MoveButtonRotator* panel = Find<MoveButtonRotator>();
+  Transform& rig = Find<CameraMover>()->GetTransform();
+  PCInputListener* keys = Find<PCInputListener>();
+  ASSERT_NE(keys, nullptr);
+  using D = Direction;
+  const KeyCase cases[] = {
+      // Exactly between two buttons: the smaller turn wins, so the unturned view keeps the
+      // key table.
+      {.turn = 0, .key = Key::Right, .expected = D::XPlus},
+      {.turn = 0, .key = Key::Left, .expected = D::XMinus},
+      {.turn = 0, .key = Key::Up, .expected = D::ZPlus},
+      {.turn = 0, .key = Key::Down, .expected = D::ZMinus},
+      {.turn = 90, .key = Key::Right, .expected = D::ZMinus},
+      {.turn = 90, .key = Key::Up, .expected = D::XPlus},
+      {.turn = 90, .key = Key::Left, .expected = D::ZPlus},
+      {.turn = 90, .key = Key::Down, .expected = D::XMinus},
+      {.turn = 180, .key = Key::Right, .expected = D::XMinus},
+      {.turn = 180, .key = Key::Up, .expected = D::ZMinus},
+      {.turn = 180, .key = Key::Left, .expected = D::XPlus},
+      {.turn = 180, .key = Key::Down, .expected = D::ZPlus},
+      {.turn = 270, .key = Key::Right, .expected = D::ZPlus},
+      {.turn = 270, .key = Key::Up, .expected = D::XMinus},
+      {.turn = 270, .key = Key::Left, .expected = D::ZMinus},
+      {.turn = 270, .key = Key::Down, .expected = D::XPlus},
+      // In between, one button is nearest.
+      {.turn = 30, .key = Key::Right, .expected = D::ZMinus},
+      {.turn = 60, .key = Key::Up, .expected = D::XPlus},
+      {.turn = 135, .key = Key::Left, .expected = D::XPlus},
+      {.turn = 200, .key = Key::Down, .expected = D::XPlus},
+      {.turn = 315, .key = Key::Right, .expected = D::XPlus},
+      {.turn = 330, .key = Key::Up, .expected = D::ZPlus},
+      {.turn = -100, .key = Key::Left, .expected = D::ZMinus},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE("turn " + std::to_string(c.turn) + ", key " +
+                 std::to_string(static_cast<int>(c.key)));
+    rig.SetRotation(EulerToQuat({0.0f, c.turn, 0.0f}));
+    panel->Rotate(QuatToEuler(rig.Rotation()).y);
+    KeyDown(c.key);
+    Frames(1);
+    const GridPos moved = keys->GetMoveInput();
+    KeyUp(c.key);
+    Frames(1);
+    EXPECT_EQ(moved, c.expected);
+    // Off the ties, the button nearest the key's arrow on screen shows the same way.
+    if (std::fmod(c.turn + 360.0f, 90.0f) != 0.0f) {
+      const glm::vec2 centre = Centre(*panel);
+      MoveButton* nearest = nullptr;
+      float nearestAngle = 360.0f;
+      for (MoveButton* b : MoveButtons()) {
+        const float angle = DegreesBetween(Centre(*b) - centre, ArrowOf(c.key));
+        if (angle < nearestAngle) {
+          nearestAngle = angle;
+          nearest = b;
+        }
+      }
+      EXPECT_EQ(nearest, ButtonShowing(c.expected));
+    }
+  }
+  // A key moves the body that way for real, and W, A, S, D do as the arrows. (The keys
+  // above played too: start the stage again.)
+  GameStateHandler::OnRetry();
+  UntilPlayAndSettled();
+  rig.SetRotation(EulerToQuat({0.0f, 90.0f, 0.0f}));
+  panel->Rotate(90.0f);
+  const GridPos start = ModelProvider::PlayerModel()->OriginalPlayerPos();
+  Tap(Key::W);
+  Frames(1);
+  ASSERT_TRUE(InputRouter::IsActionDoing());
+  ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
+  EXPECT_EQ(ModelProvider::PlayerModel()->OriginalPlayerPos(), start + Direction::XPlus);
+}
+
+TEST_F(OnscreenControlsTest, APressAndReleaseWithinOneFrameCountsOnceForEveryInputKind) {
+  ASSERT_TRUE(BootLongFloor());
+  UntilPlayAndSettled();
+  const glm::vec2 button = Centre(*ButtonShowing(Direction::XPlus));
+  struct TapCase {
+    const char* name;
+    std::function<void()> tap;
+  };
+  const TapCase cases[] = {
+      {.name = "key", .tap = [&] { engine().GetInput().InjectKeyTap(Key::Right); }},
+      {.name = "mouse",
+       .tap =
+           [&] {
+             Down(button, 0);
+             Up(button, 0);
+           }},
+      {.name = "touch",
+       .tap =
+           [&] {
+             Down(button, 3);
+             Up(button, 3);
+           }},
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(40);  // at rest
+    const std::vector<int> moves = MovesDuring(10, [&](int frame) {
+      if (frame == 1) c.tap();
+    });
+    EXPECT_EQ(moves.size(), 1u);
+    ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
+  }
+  // The undo button too: one quick click takes back one step.
+  Frames(40);
+  const int before = UndoManager::StepCount();
+  ASSERT_EQ(before, 3);
+  const glm::vec2 undo = Centre(*Find<UndoButton>());
+  Down(undo, 0);
+  Up(undo, 0);
+  Frames(10);
+  EXPECT_EQ(UndoManager::StepCount(), before - 1);
 }
 
 }  // namespace

@@ -46,10 +46,13 @@ std::string Cells(const GridPos& player, const OptionalGridPos& partner) {
 // the rules' own simulation of the same moves.
 class SolutionPlaybackTest : public test::GameTest {
  protected:
+  // A slower device's frame rate: the sweeps over every stage need a third of the frames.
+  SolutionPlaybackTest() { step = 1.0 / 20.0; }
+
   void SetUp() override {
     GameTest::SetUp();
     std::string error;
-    std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
+    content = GameContent::Load(GameContent::DefaultStagesFile(), error);
     ASSERT_TRUE(content) << error;
     ids = content->stages->GetAllIdSets();
     ASSERT_FALSE(ids.empty());
@@ -73,19 +76,16 @@ class SolutionPlaybackTest : public test::GameTest {
       tools.DontDestroyOnLoad();
       driver = &tools.AddComponent<MoveDriver>(std::move(moves));
     }
-    std::string error;
-    std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
-    if (!content) return false;
-    if (!BootGame(std::move(*content), id)) return false;
+    // The catalogue is read once; the game only reads it.
+    if (!BootGame(GameContent(*content), id)) return false;
     clearSubscription = GameStateHandler::OnClearEvent().Subscribe([this] { ++clears; });
     inputSubscription = InputRouter::OnGameInput().Subscribe([this] { ++inputs; });
     return true;
   }
 
   // What the rules say the moves lead to.
-  static TurnResult Simulate(const IdSet& id, const std::vector<InputType>& moves) {
+  TurnResult Simulate(const IdSet& id, const std::vector<InputType>& moves) const {
     std::string error;
-    std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
     StageData copy = *content->stages->GetStageData(id);
     copy.Initialize();
     std::optional<PuzzleStage> stage = PuzzleStage::FromStageData(copy, error);
@@ -101,6 +101,7 @@ class SolutionPlaybackTest : public test::GameTest {
     return result;
   }
 
+  std::optional<GameContent> content;
   std::vector<IdSet> ids;
   std::vector<std::vector<InputType>> answers;
   MoveDriver* driver = nullptr;
@@ -156,7 +157,7 @@ TEST_F(SolutionPlaybackTest, WrongSolutionsDoNotClearAndEndWhereTheRulesSay) {
     ASSERT_TRUE(Boot(id, tokens));
     ASSERT_GE(FramesUntil([this] { return driver->IsIdle(); }, 3000), 0);
     // Long enough for a clear that began in the last turn to show.
-    Frames(90);
+    Frames(static_cast<int>(1.5 / step));
     EXPECT_EQ(clears, 0);
     const State state = GameStateHandler::Current();
     EXPECT_EQ(state,

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/development_mode.h"
 #include "engine/scene/scene_object.h"
 #include "game/input/input_controller.h"
 #include "game/input/pc_input_listener.h"
@@ -183,7 +184,13 @@ TEST_F(InputControllerTest, KeyboardMoveKeysInPriorityOrder) {
       {{Key::Down, Key::Left}, X_MINUS},
       {{Key::Down, Key::Up}, Z_PLUS},
       {{Key::Down, Key::Up, Key::Left, Key::Right}, X_PLUS},
-      {{Key::Z, Key::A, Key::R}, NEUTRAL},
+      {{Key::Z, Key::R}, NEUTRAL},
+      // W, A, S, D as the arrows, after them.
+      {{Key::D}, X_PLUS},
+      {{Key::A}, X_MINUS},
+      {{Key::W}, Z_PLUS},
+      {{Key::S}, Z_MINUS},
+      {{Key::W, Key::Left}, X_MINUS},
   };
   PCInputListener& listener = SceneObject::Create("keys").AddComponent<PCInputListener>();
   for (const auto& c : cases) {
@@ -192,6 +199,15 @@ TEST_F(InputControllerTest, KeyboardMoveKeysInPriorityOrder) {
     for (Key k : c.held) input().PressKey(k);
     EXPECT_EQ(listener.GetMoveInput(), c.expected) << "case with " << c.held.size() << " keys";
   }
+  // In development mode A plays the solution, so the letters do not move.
+  SetDevelopmentMode(true);
+  for (Key k : {Key::W, Key::A, Key::S, Key::D}) {
+    input().ReleaseAll();
+    input().BeginFrame();
+    input().PressKey(k);
+    EXPECT_EQ(listener.GetMoveInput(), NEUTRAL) << static_cast<int>(k);
+  }
+  SetDevelopmentMode(false);
 }
 
 TEST_F(InputControllerTest, KeyboardUndoKeys) {

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -141,13 +144,26 @@ std::string RunToEnd(const std::vector<std::string>& args, int& exitCode) {
   return out;
 }
 
-std::vector<int> Lines(const std::string& text) {
+// The packed ids a child reported; its "w" lines (a temporary file is complete) are counted
+// in `windows`.
+std::vector<int> Lines(const std::string& text, int* windows = nullptr) {
   std::vector<int> out;
   size_t start = 0;
   for (size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1) {
-    out.push_back(std::stoi(text.substr(start, at - start)));
+    const std::string line = text.substr(start, at - start);
+    if (line == "w") {
+      if (windows) ++*windows;
+    } else {
+      out.push_back(std::stoi(line));
+    }
   }
   return out;
+}
+
+// A longer run by environment (scripts/kill-test.sh): TW_KILLS kills, no time limit.
+int KillsWanted() {
+  const char* n = std::getenv("TW_KILLS");
+  return n ? std::atoi(n) : 0;
 }
 
 TEST_F(ClearedStageIdListTest, RecordSurvivesARealRestart) {
@@ -170,18 +186,34 @@ TEST_F(ClearedStageIdListTest, KilledWhileAddingNeverLosesAReturnedAdd) {
   std::mt19937 random(seed);
   std::vector<int> reported;  // every add that returned, over all runs
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  const int wanted = KillsWanted();
+  const int maxKills = wanted > 0 ? wanted : 150;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        (wanted > 0 ? std::chrono::hours(24) : std::chrono::seconds(12));
   int kills = 0;
-  for (; kills < 150 && std::chrono::steady_clock::now() < deadline; ++kills) {
+  int killsInWindow = 0;
+  for (; kills < maxKills && std::chrono::steady_clock::now() < deadline; ++kills) {
     Child c = Spawn({child, dataDir.string(), "add-forever"});
     ASSERT_GT(c.pid, 0);
-    // Let it report a few adds (none, some runs), then kill it a little later.
+    // Let it report a few adds (none, some runs), then kill it: every other time the moment
+    // its next temporary file is complete, else a little later at random.
     const size_t waitFor = reported.size() + std::uniform_int_distribution<size_t>(0, 6)(random);
+    const bool inWindow = kills % 2 == 1;
     std::string out;
+    int windows = 0;
     while (reported.size() + Lines(out).size() < waitFor && ReadSome(c.out, out, 5000)) {
     }
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    if (inWindow) {
+      Lines(out, &windows);
+      const int seen = windows;
+      while (windows == seen && ReadSome(c.out, out, 5000)) {
+        windows = 0;
+        Lines(out, &windows);
+      }
+    } else {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    }
     kill(c.pid, SIGKILL);
     int status = 0;
     waitpid(c.pid, &status, 0);
@@ -189,6 +221,7 @@ TEST_F(ClearedStageIdListTest, KilledWhileAddingNeverLosesAReturnedAdd) {
     }
     close(c.out);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    killsInWindow += inWindow;
     for (int packed : Lines(out)) reported.push_back(packed);
 
     // The file a new start finds: readable as a whole, every element readable.
@@ -205,8 +238,39 @@ TEST_F(ClearedStageIdListTest, KilledWhileAddingNeverLosesAReturnedAdd) {
     // The add in flight that made it counts as done for the next run.
     reported.assign(stored.begin(), stored.end());
   }
+  std::printf("kills: %d (%d at a complete temporary file), adds kept: %zu, lost: 0\n", kills,
+              killsInWindow, reported.size());
   EXPECT_GE(kills, 20);
   EXPECT_GT(reported.size(), 20u);
+}
+
+// Two copies of the game on one data folder, clearing stages at the same moment: neither
+// loses a clear, and each one's clears keep their order.
+TEST_F(ClearedStageIdListTest, TwoProcessesClearingAtOnceKeepEveryClear) {
+  const std::string child = TW_PREFS_CRASH_CHILD;
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string dir = (dataDir / ("round-" + std::to_string(round))).string();
+    std::filesystem::create_directories(dir);
+    Child a = Spawn({child, dir, "add", "1", "1", "0", "1", "2", "0", "1", "3", "0"});
+    Child b = Spawn({child, dir, "add", "2", "1", "0", "2", "2", "0", "2", "3", "0"});
+    for (Child* c : {&a, &b}) {
+      std::string ignored;
+      while (ReadSome(c->out, ignored, 10000)) {
+      }
+      close(c->out);
+      int status = 0;
+      waitpid(c->pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int code = -1;
+    const std::string printed = RunToEnd({child, dir, "print"}, code);
+    std::vector<int> stored = PrefsListManager::ConvertToIntList(printed);
+    std::vector<int> ofGroup1, ofGroup2;
+    for (int packed : stored) (packed < 2000 ? ofGroup1 : ofGroup2).push_back(packed);
+    EXPECT_THAT(ofGroup1, ElementsAre(1010, 1020, 1030)) << printed;
+    EXPECT_THAT(ofGroup2, ElementsAre(2010, 2020, 2030)) << printed;
+  }
 }
 
 }  // namespace

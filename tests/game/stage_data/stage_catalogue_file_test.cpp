@@ -1,4 +1,5 @@
 #include "game/stage_data/stage_catalogue_file.h"
+#include "game/stage_data/stage_playability.h"
 
 #include <filesystem>
 #include <fstream>
@@ -145,12 +146,16 @@ TEST(StageCatalogueFileTest, BrokenFieldsRefuseTheWholeFileNamingFileStageAndFie
       {[](Json& c) {
          Stage23(c)["Size"] = {3, 0, 2};
        },
-       "stages.json: stage 2-3: Size (3, 0, 2) must be 1 to 100 on every axis"},
+       "stages.json: stage 2-3: Size (3, 0, 2) must be 1 to 64 on every axis"},
       {[](Json& c) {
-         Stage23(c)["Size"] = {100, 1, 100};
-         Stage23(c)["BlockList"] = Json(std::vector<int>(10000, 10));
+         Stage23(c)["Size"] = {16, 9, 16};
        },
-       "stages.json: stage 2-3: BlockList has 10000 FusionBlock entries, too many for a grid"},
+       "stages.json: stage 2-3: Size (16, 9, 16) has 2304 cells, more than 2048"},
+      {[](Json& c) {
+         Stage23(c)["Size"] = {45, 1, 45};
+         Stage23(c)["BlockList"] = Json(std::vector<int>(2025, 10));
+       },
+       "stages.json: stage 2-3: BlockList has 2025 FusionBlock entries, too many for a grid"},
       {[](Json& c) { Stage23(c).erase("idSet"); },
        "stages.json: group 2, stage at index 0: idSet is missing"},
       {[](Json& c) { Stage23(c)["idSet"]["stageId"] = "3"; },
@@ -249,6 +254,63 @@ TEST(StageCatalogueFileTest, TextThatIsNotJsonIsRefusedWithItsPosition) {
   EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
+// A hostile file costs bounded stack and memory, and a message never carries more than a
+// short, printable piece of it.
+TEST(StageCatalogueFileTest, HostileTextIsRefusedWithABoundedMessage) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const std::string longKey(1'000'000, 'k');
+  Json wideList = ValidCatalogue();
+  Stage23(wideList)["SpawnPos"] = Json::array();
+  for (int i = 0; i < 100'000; ++i) Stage23(wideList)["SpawnPos"].push_back(i);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string messageStart;
+  };
+  const Case cases[] = {
+      {.name = "deep nesting",
+       .text = deep,
+       .messageStart = "stages.json: lists and objects nest deeper than 32 levels at byte 32"},
+      {.name = "deep nesting inside a field",
+       .text = "{\"stageDataGroups\": " + deep + "}",
+       .messageStart = "stages.json: lists and objects nest deeper than 32 levels"},
+      {.name = "a long unknown key",
+       .text = "{\"" + longKey + "\": 1}",
+       .messageStart = "stages.json: unknown field kkkkkkkk"},
+      {.name = "a key that is not UTF-8",
+       .text = "{\"\xff\xfe\": 1}",
+       .messageStart = "stages.json: not valid JSON: parse error at line 1, column 3"},
+      {.name = "a long list where three numbers belong",
+       .text = wideList.dump(),
+       .messageStart = "stages.json: stage 2-3: SpawnPos must be [x, y, z], got a list of 100000"},
+      {.name = "a long text where a number belongs",
+       .text = "{\"stageDataGroups\": [{\"id\": \"" + longKey + "\"}]}",
+       .messageStart = "stages.json: group at index 0: id must be an integer, got \"kkkk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(ParseStageCatalogue(c.text, "stages.json", error));
+    EXPECT_EQ(error.rfind(c.messageStart, 0), 0u) << error.substr(0, 300);
+    EXPECT_LE(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_EQ(error.find('\xff'), std::string::npos) << "bytes that are not UTF-8 are escaped";
+  }
+  // Brackets inside texts are not nesting.
+  Json bracketText = ValidCatalogue();
+  Stage23(bracketText)["idSet"]["note"] = std::string(100, '[');
+  std::string error;
+  ParseStageCatalogue(bracketText.dump(), "stages.json", error);
+  EXPECT_EQ(error, "stages.json: stage 2-3: unknown field idSet.note");
+}
+
+TEST(StageCatalogueFileTest, ACatalogueWithoutStagesIsRefused) {
+  Json empty = ValidCatalogue();
+  empty["stageDataGroups"] = Json::array();
+  std::string error;
+  EXPECT_FALSE(ParseStageCatalogue(empty.dump(), "stages.json", error));
+  EXPECT_EQ(error, "stages.json: stageDataGroups is empty: the catalogue has no stage");
+}
+
 class StageCatalogueFileOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -292,6 +354,13 @@ TEST(StageCatalogueShippedTest, TheGamesCatalogueLoads) {
       LoadStageCatalogue(std::filesystem::path(TW_CONTENT_DIR) / "stages" / "stages.json", error);
   ASSERT_TRUE(data) << error;
   EXPECT_FALSE(data->stageDataGroups.empty());
+  for (const StageDataGroup& group : data->stageDataGroups) {
+    for (const StageData& stage : group.stageDataList) {
+      for (const std::string& why : UnplayableReasons(stage)) {
+        ADD_FAILURE() << "stages.json: stage " << stage.idSet.ToString() << ": " << why;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ TEST_F(SdlEventsTest, GameKeysMapAndRepeatsAreIgnored) {
                  Case{SDLK_z, Key::Z},
                  Case{SDLK_r, Key::R},
                  Case{SDLK_a, Key::A},
+                 Case{SDLK_w, Key::W},
+                 Case{SDLK_s, Key::S},
+                 Case{SDLK_d, Key::D},
                  Case{SDLK_LEFTBRACKET, Key::LeftBracket},
                  Case{SDLK_RIGHTBRACKET, Key::RightBracket},
                  Case{SDLK_LSHIFT, Key::LeftShift},
@@ -257,6 +260,58 @@ TEST_F(SdlEventsTest, CloseAndFocusLoss) {
   quit.type = SDL_QUIT;
   sdl->HandleEvent(quit, input);
   EXPECT_TRUE(sdl->QuitRequested());
+}
+
+TEST_F(SdlEventsTest, F11AndAltEnterToggleFullscreenAndReachNothingElse) {
+  struct Case {
+    const char* name;
+    SDL_Keycode code;
+    Uint16 mod;
+  };
+  for (Case c : {Case{"F11", SDLK_F11, KMOD_NONE}, Case{"Alt+Enter", SDLK_RETURN, KMOD_LALT},
+                 Case{"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT}}) {
+    SCOPED_TRACE(c.name);
+    for (bool expected : {true, false}) {
+      input.BeginFrame();
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = c.code;
+      e.key.keysym.mod = c.mod;
+      sdl->HandleEvent(e, input);
+      EXPECT_EQ(sdl->IsFullscreen(), expected);
+      // Held down, the key repeats: no second toggle.
+      e.key.repeat = 1;
+      sdl->HandleEvent(e, input);
+      EXPECT_EQ(sdl->IsFullscreen(), expected);
+      e.type = SDL_KEYUP;
+      e.key.repeat = 0;
+      sdl->HandleEvent(e, input);
+      EXPECT_FALSE(input.GetKeyDown(Key::Return));
+    }
+  }
+  // Enter alone is the game's.
+  Key(SDLK_RETURN, true);
+  EXPECT_TRUE(input.GetKeyDown(Key::Return));
+  EXPECT_FALSE(sdl->IsFullscreen());
+}
+
+TEST_F(SdlEventsTest, FocusAndMinimisingAreReported) {
+  struct Step {
+    Uint8 event;
+    bool focused;
+    bool minimized;
+  };
+  for (Step s :
+       {Step{SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        Step{SDL_WINDOWEVENT_MINIMIZED, false, true}, Step{SDL_WINDOWEVENT_RESTORED, false, false},
+        Step{SDL_WINDOWEVENT_FOCUS_GAINED, true, false}}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = s.event;
+    sdl->HandleEvent(e, input);
+    EXPECT_EQ(sdl->IsFocused(), s.focused) << static_cast<int>(s.event);
+    EXPECT_EQ(sdl->IsMinimized(), s.minimized) << static_cast<int>(s.event);
+  }
 }
 
 }  // namespace

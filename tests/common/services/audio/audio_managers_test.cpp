@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/services/audio/audio_test_clips.h"
+#include "common/services/audio/bgm_focus_pauser.h"
 #include "common/services/audio/bgm_manager.h"
 #include "common/services/audio/bgm_player.h"
 #include "common/services/audio/se_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_object.h"
 
 namespace tw {
@@ -327,6 +329,47 @@ TEST_F(NoAudioDeviceTest, EverythingPlaysSilentlyWithOneLogLine) {
   EXPECT_NE(log.Entries()[0].message.find("without sound"), std::string::npos);
   EXPECT_TRUE(bgm.IsPlaying());
   EXPECT_EQ(Playing(se), std::vector<bool>(4, true));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(AudioManagersTest, MusicPausesWhileTheWindowIsAwayAndGoesOnAfter) {
+  NullPlatform platform;
+  Platform::SetCurrent(&platform);
+  BGMManager& bgm = MakeBGM();
+  bgm.Object().AddComponent<BGMFocusPauser>();
+  engine().RunFrames(2);
+  AudioSource* voice = bgm.Voice();
+  ASSERT_TRUE(voice->IsPlaying());
+  struct Away {
+    const char* name;
+    bool focused;
+    bool minimized;
+  };
+  for (const Away& a : {Away{.name = "focus lost", .focused = false, .minimized = false},
+                        Away{.name = "minimised", .focused = true, .minimized = true}}) {
+    SCOPED_TRACE(a.name);
+    platform.SetFocused(a.focused);
+    platform.SetMinimized(a.minimized);
+    engine().RunFrames(1);
+    EXPECT_TRUE(voice->IsPaused());
+    platform.SetFocused(true);
+    platform.SetMinimized(false);
+    engine().RunFrames(1);
+    EXPECT_TRUE(voice->IsPlaying());
+  }
+  // Music the game paused itself stays paused when the player comes back.
+  bgm.Pause();
+  platform.SetFocused(false);
+  engine().RunFrames(1);
+  platform.SetFocused(true);
+  engine().RunFrames(1);
+  EXPECT_TRUE(voice->IsPaused());
+  Platform::SetCurrent(nullptr);
 }
 
 }  // namespace
