@@ -145,7 +145,7 @@ TEST_F(UndoInSceneTest, SpineKillIsShownUntilTheUndo) {
 
 TEST_F(UndoInSceneTest, UndoOfACutRestoresTheFusedBodyAndTheLoweredBladeInOneStep) {
   // Fused, stood up on x = 3, then tipped flat across the cutter at x = 4 and its +x side.
-  ASSERT_TRUE(Start({"####C#", "P.F..."}));
+  ASSERT_TRUE(Start({"####>#", "P.F..."}));
   Turn(Key::Right);
   Turn(Key::Right);
   const Body upright = Now();
