@@ -4,9 +4,11 @@
 
 namespace tw {
 
-// The title scene's controller. Until the title screen exists it only says where the
-// player is.
+// The title scene's controller: it says where the player is.
 class TitleScene : public SceneBase<TitleScene> {
+ public:
+  static constexpr const char* SCENE_NAME = "Title";
+
  protected:
   void OnStartScene() override;
 };
