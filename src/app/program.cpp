@@ -37,10 +37,10 @@ namespace tw {
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
-  scenes.Register("Kit", BuildKitScene);
-  scenes.Register("Title", BuildTitleScene);
-  scenes.Register("Select", BuildSelectScene);
-  scenes.Register("Game", BuildGameScene);
+  scenes.Register(KitScene::SCENE_NAME, BuildKitScene);
+  scenes.Register(TitleScene::SCENE_NAME, BuildTitleScene);
+  scenes.Register(SelectScene::SCENE_NAME, BuildSelectScene);
+  scenes.Register(GameScene::SCENE_NAME, BuildGameScene);
 }
 
 namespace {
@@ -101,11 +101,11 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves, const ScriptDriver*
 
 // --scene: a scene by name, with the argument it opens with from the title.
 void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
-  if (name == "Kit") {
+  if (name == KitScene::SCENE_NAME) {
     KitScene::ChangeScene();
-  } else if (name == "Title") {
+  } else if (name == TitleScene::SCENE_NAME) {
     TitleScene::ChangeScene();
-  } else if (name == "Select") {
+  } else if (name == SelectScene::SCENE_NAME) {
     SelectScene::Argument argument;
     argument.IsGroupView = true;
     if (recommended) argument.TargetIdSet = *recommended;

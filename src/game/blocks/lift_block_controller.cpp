@@ -5,6 +5,7 @@
 
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/i_movable_block.h"
 #include "game/model/model_provider.h"
@@ -71,10 +72,7 @@ bool LiftBlockController::CanLift() const {
 
 Routine LiftBlockController::CheckAction(CustomActionTiming timing, GridPos) {
   if (!IsLift(timing) || !CanLift()) co_return;
-  if (!liftedBlock) {
-    Log::Error("liftedBlockが見つかりません: " + Object().Name());
-    co_return;
-  }
+  if (!Require(liftedBlock, "liftedBlockが見つかりません: ", Object().Name())) co_return;
   if (SEManager* se = SEManager::I()) {
     se->Play(SEClipName::LIFT_UP, std::nullopt, SEManager::DEFAULT_PRIORITY);
   }
