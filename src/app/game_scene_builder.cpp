@@ -39,7 +39,6 @@
 #include "game/turn/player_fusioner.h"
 #include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "title/title_scene.h"
 
 namespace tw {
 
@@ -145,12 +144,6 @@ void BuildGameScene(Scene&) {
   auto& loader = sceneObject.AddComponent<GameLoader>(content ? content->stages : nullptr,
                                                       content ? content->colors : nullptr);
   sceneObject.AddComponent<GameScene>(&loader);
-}
-
-void BuildTitleScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.98f, 0.86f, 0.72f, 1}, {0.62f, 0.80f, 0.92f, 1});
-  SceneObject::Create("TitleScene").AddComponent<TitleScene>();
 }
 
 }  // namespace tw

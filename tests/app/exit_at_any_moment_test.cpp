@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,17 +59,33 @@ TEST_F(ExitAtAnyMomentTest, TimeLimitInAnyFrameExitsCleanly) {
   }
 }
 
-// A windowed run in real time, stopped by SIGTERM as soon as the trace shows a turn begin:
-// the signal lands while the cube is turning.
-TEST_F(ExitAtAnyMomentTest, TerminationSignalMidTurnExitsCleanly) {
+struct Terminated {
+  bool signalled = false;
+  int status = 0;
+  std::string err;
+};
+
+// Runs the program and sends it SIGTERM as soon as its trace shows a turn begin.
+Terminated TerminateMidTurn(const std::filesystem::path& dataDir, bool headless) {
+  Terminated t;
   int out[2];
-  ASSERT_EQ(::pipe(out), 0);
+  if (::pipe(out) != 0) return t;
   const std::string errPath = (dataDir / "stderr.txt").string();
-  std::vector<std::string> args{TW_PROGRAM_PATH, "--data-dir", dataDir.string(), "--stage",
-                                "1-1",           "--moves",    "+x +x +z +z +x", "--trace",
-                                "--max-seconds", "20"};
+  // Headless runs go as fast as they can: the time limit is far beyond what they reach
+  // before the signal, so only the signal can end them.
+  std::vector<std::string> args{TW_PROGRAM_PATH,
+                                "--data-dir",
+                                dataDir.string(),
+                                "--stage",
+                                "1-1",
+                                "--moves",
+                                "+x +x +z +z +x",
+                                "--trace",
+                                "--max-seconds",
+                                headless ? "100000" : "20"};
+  if (headless) args.push_back("--headless");
   const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return t;
   if (pid == 0) {
     for (auto& [k, v] : test::OffscreenEnvironment()) ::setenv(k.c_str(), v.c_str(), 1);
     ::dup2(out[1], STDOUT_FILENO);
@@ -84,30 +101,36 @@ TEST_F(ExitAtAnyMomentTest, TerminationSignalMidTurnExitsCleanly) {
   ::close(out[1]);
   FILE* trace = ::fdopen(out[0], "r");
   std::string line;
-  bool signalled = false;
   for (int c; (c = std::fgetc(trace)) != EOF;) {
     if (c != '\n') {
       line.push_back(static_cast<char>(c));
       continue;
     }
-    if (!signalled && line.find("PLAYER_ROTATE") != std::string::npos) {
+    if (!t.signalled && line.find("PLAYER_ROTATE") != std::string::npos) {
       ::kill(pid, SIGTERM);
-      signalled = true;
+      t.signalled = true;
     }
     line.clear();
   }
   std::fclose(trace);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  ::waitpid(pid, &t.status, 0);
   std::FILE* errFile = std::fopen(errPath.c_str(), "r");
-  std::string err;
-  for (int c; errFile && (c = std::fgetc(errFile)) != EOF;) err.push_back(static_cast<char>(c));
+  for (int c; errFile && (c = std::fgetc(errFile)) != EOF;) t.err.push_back(static_cast<char>(c));
   if (errFile) std::fclose(errFile);
+  return t;
+}
 
-  EXPECT_TRUE(signalled) << err;
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << err;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
-  EXPECT_FALSE(HasSanitizerReport(err)) << err;
+// A windowed run in real time gets the signal while the cube is turning (SDL turns it into
+// the window's quit event); a headless run takes it as a quit request of its own.
+TEST_F(ExitAtAnyMomentTest, TerminationSignalMidTurnExitsCleanly) {
+  for (const bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "windowed");
+    const Terminated t = TerminateMidTurn(dataDir, headless);
+    EXPECT_TRUE(t.signalled) << t.err;
+    ASSERT_TRUE(WIFEXITED(t.status)) << "ended by signal " << WTERMSIG(t.status) << "\n" << t.err;
+    EXPECT_EQ(WEXITSTATUS(t.status), 0) << t.err;
+    EXPECT_FALSE(HasSanitizerReport(t.err)) << t.err;
+  }
 }
 
 }  // namespace

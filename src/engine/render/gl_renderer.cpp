@@ -313,6 +313,10 @@ int GlRenderer::LastUiDrawCount() const {
   return ui ? ui->LastDrawCount() : 0;
 }
 
+int GlRenderer::UiVertexCount() const {
+  return ui ? ui->LastVertexCount() : 0;
+}
+
 void GlRenderer::DrawScene(glm::ivec2 size) {
   Camera* camera = Camera::Main();
   if (!camera || size.x <= 0 || size.y <= 0) return;
