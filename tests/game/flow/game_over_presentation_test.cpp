@@ -25,6 +25,7 @@ class GameOverPresentationTest : public test::GameTest {
  protected:
   bool Start(std::vector<std::string> layers) {
     if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
+    DropTutorials();
     return FramesUntilState(State::Play, 200) >= 0;
   }
   void Turn(Key key) {

@@ -64,7 +64,11 @@ TEST(SeeThroughCellsTest, TheCellsOnTheLineOfSightNearestFirst) {
        .toward = {0, 1, 0},
        .size = {3, 2, 3},
        .cells = {{1, 0, 1}, {1, 1, 1}}},
-      {.name = "no direction", .from = {1, 1, 1}, .toward = {0, 0, 0}, .size = {3, 3, 3}, .cells = {}},
+      {.name = "no direction",
+       .from = {1, 1, 1},
+       .toward = {0, 0, 0},
+       .size = {3, 3, 3},
+       .cells = {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SeeThroughController::CellsBetween(c.from, c.toward, c.size), c.cells) << c.name;
@@ -87,6 +91,7 @@ class SeeThroughSceneTest : public test::GameTest {
  protected:
   bool Start(std::vector<std::string> layers) {
     if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
+    DropTutorials();
     return FramesUntilState(State::Play, 200) >= 0;
   }
   void Turn(Key key) {
@@ -136,8 +141,7 @@ class SeeThroughSceneTest : public test::GameTest {
 
 TEST_F(SeeThroughSceneTest, BlocksHidingTheBodyFadeAndComeBack) {
   // A pillar two cells high beside the player, on the side the unturned camera looks from.
-  ASSERT_TRUE(Start({"#####\n#####\n#####\n#####\n#####",
-                     ".....\n.#...\n..P..\n.....\n.....",
+  ASSERT_TRUE(Start({"#####\n#####\n#####\n#####\n#####", ".....\n.#...\n..P..\n.....\n.....",
                      ".....\n.#...\n.....\n.....\n....."}));
   Frames(20);
   const std::vector<SceneObject*> first = Expected();
