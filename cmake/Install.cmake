@@ -14,6 +14,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/content/stages/stages.json DESTINATION ${TW_DA
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/texts/ DESTINATION ${TW_DATA_DEST}/texts
         FILES_MATCHING PATTERN "*.json")
 install(FILES ${CMAKE_SOURCE_DIR}/content/credits/credits.json DESTINATION ${TW_DATA_DEST}/credits)
+install(FILES ${CMAKE_SOURCE_DIR}/content/links/links.json DESTINATION ${TW_DATA_DEST}/links)
+install(FILES ${CMAKE_SOURCE_DIR}/content/privacy/privacy.html DESTINATION ${TW_DATA_DEST}/privacy)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/sounds/ DESTINATION ${TW_DATA_DEST}/sounds
         FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 install(FILES ${TW_FONT_FILE} DESTINATION ${TW_DATA_DEST}/fonts)

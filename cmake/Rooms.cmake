@@ -2,9 +2,11 @@
 # need no CMake edit. A room links, privately, only the rooms it USES and what those use in
 # turn; it may include their headers and its own, nothing else of ours: the build fails on
 # any other include of src/, and on an SDL header outside a room marked SDL. With
-# TW_CHECK_HEADERS every header of a room is also compiled on its own.
+# TW_CHECK_HEADERS every header of a room is also compiled on its own. Our own code also keeps
+# clear of implicit narrowing and hidden virtual overloads.
 
 option(TW_CHECK_HEADERS "Compile every header of src/ on its own" ON)
+set(TW_ROOM_WARNINGS -Wconversion -Woverloaded-virtual)
 
 # tw_room(target DIR folder [USES rooms...] [LIBS third-party...] [SDL] [EXCLUDE regex...])
 function(tw_room target)
@@ -38,6 +40,7 @@ function(tw_room target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${closure} ${R_LIBS})
+  target_compile_options(${target} PRIVATE ${TW_ROOM_WARNINGS})
   set_target_properties(${target} PROPERTIES TW_ROOM_CLOSURE "${closure}"
                                              TW_ROOM_ALLOWED "${allowed}")
 
@@ -69,6 +72,7 @@ function(tw_room target)
     endforeach()
     add_library(${target}_headers OBJECT ${alone})
     target_link_libraries(${target}_headers PRIVATE ${target} ${closure} ${R_LIBS})
+    target_compile_options(${target}_headers PRIVATE ${TW_ROOM_WARNINGS})
   endif()
 endfunction()
 

@@ -4,8 +4,7 @@ namespace tw {
 
 class Scene;
 
-// A few lit cubes that tip, spin and bob on the gradient: the program's first screen until
-// the game's own scenes replace it.
+// A few lit cubes that tip, spin and bob on the gradient (the "Demo" scene).
 void BuildDemoScene(Scene& scene);
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include "app/combined_input_listener.h"
 #include "app/hud_layout.h"
+#include "app/templates/game_setting_template.h"
 #include "app/ui_art.h"
 #include "app/ui_parts.h"
 #include "app/ui_texts.h"
@@ -20,7 +21,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/game_over_message_view.h"
 #include "game/flow/game_over_sound_controller.h"
+#include "game/flow/game_setting_canvas_controller.h"
+#include "game/flow/game_ui_controller.h"
 #include "game/flow/stage_no_view.h"
 #include "game/flow/tutorial_art.h"
 #include "game/flow/tutorial_controller.h"
@@ -44,14 +48,14 @@ constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
 constexpr glm::vec4 HEADER_PLATE{1.0f, 1.0f, 1.0f, 0.62f};
 constexpr glm::vec2 HEADER_SIZE{460.0f, 104.0f};
 constexpr float HEADER_TOP = 110.0f;
-constexpr float RETRY_SIZE = 150.0f;
-constexpr float RETRY_INSET = 110.0f;
+constexpr float SETTING_SIZE = 150.0f;
+constexpr float SETTING_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
 constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 // Game controller glyphs: the usual colours of the B and Y buttons.
 constexpr float PAD_GLYPH_SIZE = 60.0f;
 constexpr glm::vec4 PAD_B_COLOR{0.85f, 0.27f, 0.24f, 1.0f};
-constexpr glm::vec4 PAD_Y_COLOR{0.93f, 0.71f, 0.15f, 1.0f};
+constexpr glm::vec4 PAD_START_COLOR{0.42f, 0.46f, 0.52f, 1.0f};
 
 using ui_parts::MakeRect;
 
@@ -110,23 +114,25 @@ MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angl
                                                 UiArt::ButtonSprite(UiArt::Face::Move, true));
 }
 
-// Retry can be asked for whenever the hub would take it from the player.
-void WireRetry(Button& retry) {
-  auto reload = [ref = Ref<Button>(&retry)] {
-    if (Button* b = ref.Get()) b->SetInteractable(GameStateHandler::IsPlayingOrGameOver());
-  };
-  reload();
-  GameStateHandler::OnLoadEvent().Subscribe([reload](const IdSet&) { reload(); }).AddTo(retry);
-  for (auto event : {GameStateHandler::OnPlayEvent(), GameStateHandler::OnClearEvent(),
-                     GameStateHandler::OnGameOverEvent(), GameStateHandler::OnClearedEvent(),
-                     GameStateHandler::OnEndEvent()}) {
-    event.Subscribe([reload] { reload(); }).AddTo(retry);
-  }
-  ButtonExtensions::OnClick(&retry, [] {
-    if (!GameStateHandler::IsPlayingOrGameOver()) return;
-    if (SEManager* se = SEManager::I()) se->Play(SEClipName::BUTTON_POSITIVE);
-    GameStateHandler::OnRetry();
-  });
+// What to do after losing the stage, on a soft plate above the controls; HudLayout places
+// and sizes it for the screen's shape.
+RectTransform& MakeGameOverMessage(Transform& parent) {
+  RectTransform& rect = MakeRect("GameOverMessage", parent, HudLayout::MESSAGE_SIZE_TALL);
+  rect.Object().AddComponent<CanvasGroup>();
+  auto& plate = rect.Object().AddComponent<UiImage>();
+  plate.SetColor(HEADER_PLATE);
+  plate.cornerRadius = 48.0f;
+  plate.raycastTarget = false;
+  RectTransform& label = MakeRect("Text", rect.GetTransform(), glm::vec2(0.0f));
+  label.Stretch({24.0f, 8.0f}, {24.0f, 8.0f});
+  auto& text = label.Object().AddComponent<Text>();
+  text.fontSize = 40.0f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.SetColor(INK);
+  text.raycastTarget = false;
+  UiTexts::Localize(text, "game.gameOverMessage");
+  rect.Object().AddComponent<GameOverMessageView>();
+  return rect;
 }
 
 }  // namespace
@@ -174,13 +180,19 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.raycastTarget = false;
   hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
 
-  hud.retry = &MakeSpriteButton("RetryButton", uiRoot, glm::vec2(RETRY_SIZE),
-                                UiArt::ButtonSprite(UiArt::Face::Retry, false));
-  RectTransform& retryRect = *hud.retry->GetComponent<RectTransform>();
-  retryRect.SetAnchor({1.0f, 1.0f});
-  retryRect.anchoredPosition = {-RETRY_INSET, -RETRY_INSET};
-  WireRetry(*hud.retry);
-  AddPadGlyph(*hud.retry, "Y", PAD_Y_COLOR);
+  // Settings: retry (R stays too), back to stage select, music, effects, vibration, language.
+  Button& settings = MakeSpriteButton("SettingButton", uiRoot, glm::vec2(SETTING_SIZE),
+                                      UiArt::ButtonSprite(UiArt::Face::Settings, false));
+  RectTransform& settingsRect = *settings.GetComponent<RectTransform>();
+  settingsRect.SetAnchor({1.0f, 1.0f});
+  settingsRect.anchoredPosition = {-SETTING_INSET, -SETTING_INSET};
+  hud.settings = &ui.Object().AddComponent<GameUIController>(
+      &settings,
+      [](Transform& parent) -> GameSettingCanvasController& {
+        return GameSettingTemplate::Panel(parent);
+      },
+      &root);
+  AddPadGlyph(settings, "≡", PAD_START_COLOR);
 
   RectTransform& panel = MakeRect("MovePanel", uiRoot, glm::vec2(UiArt::PANEL_SIZE));
   auto& panelImage = panel.Object().AddComponent<UiImage>();
@@ -198,6 +210,8 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.undo = &undo.Object().AddComponent<UndoButton>(&undo);
   AddPadGlyph(undo, "B", PAD_B_COLOR);
 
+  RectTransform& message = MakeGameOverMessage(uiRoot);
+
   hud.cameraRotator = &dragArea.Object().AddComponent<CameraRotator>(&cameraRig, hud.movePanel);
 
   // Over everything: the tutorial cards, shown while the UI above is still faded out.
@@ -209,6 +223,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.layout = &canvasObject.AddComponent<HudLayout>(
       hud.canvas, &panel, undo.GetComponent<RectTransform>(), &cards,
       glm::vec2(TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT));
+  hud.layout->SetMessage(&message);
   hud.layout->Apply();
 
   SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();

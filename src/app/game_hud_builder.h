@@ -10,6 +10,7 @@ class Canvas;
 class CanvasGroup;
 class CombinedInputListener;
 class EventSystem;
+class GameUIController;
 class HudLayout;
 class MobileInputListener;
 class MoveButton;
@@ -33,7 +34,8 @@ struct GameHud {
   // In the order +x, -x, +z, -z.
   std::array<MoveButton*, 4> moveButtons{};
   UndoButton* undo = nullptr;
-  Button* retry = nullptr;
+  // The settings button's controller; the panel it opens.
+  GameUIController* settings = nullptr;
   CameraRotator* cameraRotator = nullptr;
   TutorialManager* tutorials = nullptr;
   HudLayout* layout = nullptr;
@@ -42,8 +44,8 @@ struct GameHud {
 };
 
 // Builds the game scene's canvas over the 3-D view: the camera drag area turning
-// `cameraRig`, the move panel with its four buttons, undo, retry, the stage number, the
-// tutorial cards, the fades and the game-over sound. The input listener that plays both the
+// `cameraRig`, the move panel with its four buttons, undo, the settings button, the stage number,
+// the tutorial cards, the fades and the game-over sound. The input listener that plays both the
 // buttons and the keyboard goes on `inputObject`, the object of the InputController.
 GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject);
 

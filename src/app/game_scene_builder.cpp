@@ -22,6 +22,7 @@
 #include "game/flow/pad_action_listener.h"
 #include "game/flow/prev_next_stage_listener.h"
 #include "game/flow/retry_listener.h"
+#include "game/flow/see_through_controller.h"
 #include "game/flow/stage_bg_gradation.h"
 #include "game/input/answer_listener.h"
 #include "game/input/answer_player.h"
@@ -38,7 +39,6 @@
 #include "game/turn/player_fusioner.h"
 #include "game/turn/player_gravitier.h"
 #include "game/turn/player_rotator.h"
-#include "title/title_scene.h"
 
 namespace tw {
 
@@ -69,6 +69,7 @@ Transform& MakeCameraRig() {
   camera.Object().AddComponent<BgGradationController>(&camera);
   camera.Object().AddComponent<StageBgGradation>();
   rig.AddComponent<CameraMover>();
+  rig.AddComponent<SeeThroughController>(&camera);
   return rig.GetTransform();
 }
 
@@ -143,12 +144,6 @@ void BuildGameScene(Scene&) {
   auto& loader = sceneObject.AddComponent<GameLoader>(content ? content->stages : nullptr,
                                                       content ? content->colors : nullptr);
   sceneObject.AddComponent<GameScene>(&loader);
-}
-
-void BuildTitleScene(Scene&) {
-  EnsureSingletonManagerObject();
-  MakeCamera({0.98f, 0.86f, 0.72f, 1}, {0.62f, 0.80f, 0.92f, 1});
-  SceneObject::Create("TitleScene").AddComponent<TitleScene>();
 }
 
 }  // namespace tw

@@ -11,7 +11,5 @@ void BuildGameScene(Scene& scene);
 // The persistent object with the music, sound-effect and save-file services, made only if
 // none exists yet.
 void EnsureSingletonManagerObject();
-// "Title" until its own screen exists: a log line and a plain screen.
-void BuildTitleScene(Scene& scene);
 
 }  // namespace tw

@@ -12,6 +12,10 @@ HudLayout::HudLayout(Canvas* canvas, RectTransform* panel, RectTransform* undo,
                      RectTransform* cardParent, glm::vec2 cardSize)
     : canvas(canvas), panel(panel), undo(undo), cardParent(cardParent), cardSize(cardSize) {}
 
+void HudLayout::SetMessage(RectTransform* value) {
+  message = value;
+}
+
 void HudLayout::Start() {
   Apply();
 }
@@ -36,6 +40,10 @@ void HudLayout::Apply() {
   wide = size.x > size.y;
   Place(panel.Get(), wide ? PANEL_WIDE : PANEL_TALL);
   Place(undo.Get(), wide ? UNDO_WIDE : UNDO_TALL);
+  if (RectTransform* m = message.Get()) {
+    Place(m, wide ? MESSAGE_WIDE : MESSAGE_TALL);
+    m->sizeDelta = wide ? MESSAGE_SIZE_WIDE : MESSAGE_SIZE_TALL;
+  }
   if (RectTransform* card = cardParent.Get()) {
     // The card fills its parent; a scaled parent of the inverse size still fills the screen.
     const float scale = std::clamp(

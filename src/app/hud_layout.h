@@ -24,12 +24,19 @@ class HudLayout : public Component {
   static constexpr Slot PANEL_WIDE{{1.0f, 0.0f}, {-340.0f, 340.0f}};
   static constexpr Slot UNDO_TALL{{1.0f, 0.0f}, {-140.0f, 150.0f}};
   static constexpr Slot UNDO_WIDE{{0.0f, 0.0f}, {150.0f, 150.0f}};
+  // The game-over line, near the controls and clear of the stage: on a tall screen between
+  // the stage and the move panel, on a wide one at the bottom between undo and the panel.
+  static constexpr Slot MESSAGE_TALL{{0.5f, 0.0f}, {0.0f, 650.0f}};
+  static constexpr Slot MESSAGE_WIDE{{0.5f, 0.0f}, {0.0f, 100.0f}};
+  static constexpr glm::vec2 MESSAGE_SIZE_TALL{940.0f, 100.0f};
+  static constexpr glm::vec2 MESSAGE_SIZE_WIDE{900.0f, 100.0f};
   // Room kept around the tutorial picture.
   static constexpr float CARD_MARGIN = 80.0f;
 
   HudLayout(Canvas* canvas, RectTransform* panel, RectTransform* undo, RectTransform* cardParent,
             glm::vec2 cardSize);
 
+  void SetMessage(RectTransform* value);
   // Lays out for the canvas's current size (also done whenever it changes).
   void Apply();
   bool IsWide() const { return wide; }
@@ -45,6 +52,7 @@ class HudLayout : public Component {
   Ref<RectTransform> panel;
   Ref<RectTransform> undo;
   Ref<RectTransform> cardParent;
+  Ref<RectTransform> message;
   glm::vec2 cardSize;
   glm::vec2 laidOutFor{-1.0f};
   bool wide = false;

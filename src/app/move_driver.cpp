@@ -124,13 +124,19 @@ void MoveDriver::Update() {
 }
 
 int MoveDriver::Issue(const MoveToken& token) {
+  // Every token goes in as the solution playback's do, past the keyboard: a panel or card
+  // over the stage holds the player's keys, not the script's.
   if (std::optional<GridPos> direction = DirectionOf(token.kind)) {
     // The router admits it at once and marks the turn as running.
     InputController::OnDebugMove(*direction);
     return 0;
   }
-  Engine::I().GetInput().InjectKeyTap(token.kind == MoveToken::Kind::Retry ? Key::R : Key::Z);
-  // The key goes down at the next frame's poll; the game acts on it in that frame.
+  if (token.kind == MoveToken::Kind::Retry) {
+    GameStateHandler::OnRetry();
+  } else {
+    InputController::OnDebugUndo();
+  }
+  // The game takes it in this frame; the next token waits a frame, as after a key.
   return 1;
 }
 

@@ -14,8 +14,9 @@ namespace tw {
 // and for a move the game in play, for undo or retry in play or game over. The game became
 // ready in the frame before, so each token goes in one frame after, as the solution playback
 // issues its moves. Moves enter the input controller the way the playback's do (the router
-// takes them in the same frame); undo and retry press Z and R, which the game reads on the
-// next frame like any key. `wait:S` starts once no turn runs and lets S seconds of game time
+// takes them in the same frame); undo goes to the input controller as the undo key's does
+// and retry to the hub as the retry key's does, past any panel or card that holds the keys.
+// `wait:S` starts once no turn runs and lets S seconds of game time
 // pass before the next token.
 //
 // Tokens that could only hold the run up forever are passed over with a warning: a move
@@ -48,7 +49,7 @@ class MoveDriver : public Component {
   size_t next = 0;
   size_t dropped = 0;
   size_t skipped = 0;
-  // Frames to leave the game after a key press, so the key is read before readiness is
+  // Frames to leave the game after an undo or retry, so it has acted before readiness is
   // judged again.
   int settleFrames = 0;
   double waited = 0;

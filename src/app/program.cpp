@@ -13,6 +13,7 @@
 #include "app/move_driver.h"
 #include "app/script_driver.h"
 #include "app/select_scene_builder.h"
+#include "app/title_scene_builder.h"
 #include "app/trace_writer.h"
 #include "app/window_preferences.h"
 #include "engine/audio/audio_device.h"
@@ -36,21 +37,30 @@ namespace tw {
 void RegisterScenes() {
   SceneManager& scenes = Engine::I().GetScenes();
   scenes.Register("Demo", BuildDemoScene);
-  scenes.Register("Kit", BuildKitScene);
-  scenes.Register("Title", BuildTitleScene);
-  scenes.Register("Select", BuildSelectScene);
-  scenes.Register("Game", BuildGameScene);
+  scenes.Register(KitScene::SCENE_NAME, BuildKitScene);
+  scenes.Register(TitleScene::SCENE_NAME, BuildTitleScene);
+  scenes.Register(SelectScene::SCENE_NAME, BuildSelectScene);
+  scenes.Register(GameScene::SCENE_NAME, BuildGameScene);
 }
 
 namespace {
 
-// The stage named on the command line, else the one the catalogue recommends.
+std::optional<IdSet> RecommendedStage() {
+  const std::shared_ptr<const GameContent>& content = GameContent::Current();
+  return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+}
+
+// The stage to open at start: the one --stage names; with --moves or --scene Game alone
+// the recommended one (scripted moves need a stage); otherwise none, and the game opens on
+// the title.
 std::optional<IdSet> StartStage(const CommandLine& options) {
   if (options.stage) {
     return IdSet{options.stage->groupId, options.stage->stageId, options.stage->subStageId};
   }
-  const std::shared_ptr<const GameContent>& content = GameContent::Current();
-  return content && content->stages ? content->stages->GetRecommendIdSet() : std::nullopt;
+  if (!options.moves && options.scene != "Game") return std::nullopt;
+  std::optional<IdSet> recommended = RecommendedStage();
+  if (!recommended) Log::Error("ステージがありません");
+  return recommended;
 }
 
 bool StageExists(const IdSet& id) {
@@ -91,11 +101,11 @@ bool EventReached(ExitEvent exitOn, const MoveDriver* moves, const ScriptDriver*
 
 // --scene: a scene by name, with the argument it opens with from the title.
 void OpenScene(const std::string& name, const std::optional<IdSet>& recommended) {
-  if (name == "Kit") {
+  if (name == KitScene::SCENE_NAME) {
     KitScene::ChangeScene();
-  } else if (name == "Title") {
+  } else if (name == TitleScene::SCENE_NAME) {
     TitleScene::ChangeScene();
-  } else if (name == "Select") {
+  } else if (name == SelectScene::SCENE_NAME) {
     SelectScene::Argument argument;
     argument.IsGroupView = true;
     if (recommended) argument.TargetIdSet = *recommended;
@@ -179,12 +189,11 @@ int RunProgram(const std::vector<std::string>& args) {
                  stage->ToString().c_str());
   }
   if (options.scene && *options.scene != "Game") {
-    OpenScene(*options.scene, stage);
+    OpenScene(*options.scene, RecommendedStage());
   } else if (stage) {
     GameScene::ChangeScene({*stage});
   } else {
-    Log::Error("ステージがありません");
-    Engine::I().GetScenes().LoadImmediate("Title");
+    Engine::I().GetScenes().LoadImmediate(TitleScene::SceneName());
   }
   int exitCode = driver.Run();
   if (Platform::I().HasWindow()) WindowPreferences::Save(Platform::I().Placement());
@@ -196,6 +205,8 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tumbleweld: --exit-on %s: not reached\n", ExitEventName(*options.exitOn));
     exitCode = EXIT_EVENT_NOT_REACHED;
   }
+  // What the player set (music, effects, vibration, language) outlives the run.
+  PreferenceStore::I().Save();
   if (trace) trace->Close();
   // The tear-down runs here, in this order, while every hub the scene objects reach is
   // still alive: the audio device first (released cleanly before its users go), then the

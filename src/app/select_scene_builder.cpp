@@ -5,6 +5,7 @@
 
 #include "app/game_content.h"
 #include "app/game_scene_builder.h"
+#include "app/select_layout.h"
 #include "app/templates/block_templates.h"
 #include "app/ui_art.h"
 #include "common/kit/bg_gradation_controller.h"
@@ -12,6 +13,7 @@
 #include "common/kit/page_scroll_dot_view.h"
 #include "common/kit/page_scroll_rect.h"
 #include "common/kit/renderer_switch.h"
+#include "engine/platform/development_mode.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/euler.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/ui_image.h"
 #include "game/blocks/lifted_block_controller.h"
 #include "select/group_block_animators.h"
@@ -34,6 +37,8 @@
 #include "select/stage_group_select_view.h"
 #include "select/stage_select_camera_mover.h"
 #include "select/stage_select_canvas.h"
+#include "select/stage_select_debug_button.h"
+#include "select/stage_select_debug_canvas.h"
 #include "select/stage_select_input_listener.h"
 #include "select/stage_select_item_view.h"
 #include "select/stage_select_link_view.h"
@@ -63,8 +68,10 @@ constexpr float CAMERA_PITCH = 30.0f;
 constexpr float CAMERA_YAW = 45.0f;
 constexpr float CAMERA_DISTANCE = 40.0f;
 constexpr float CAMERA_SIZE = 6.5f;
-// The unit sits in the lower half of the screen, under the group's card.
+// The unit sits in the lower half of a tall screen, under the group's card; on a wide one
+// beside the card, a little below the middle.
 constexpr vec3 CAMERA_LOOK_AT{0.0f, 2.2f, 0.0f};
+constexpr vec3 WIDE_CAMERA_LOOK_AT{0.0f, 0.9f, 0.0f};
 
 RectTransform& MakeRect(const std::string& name, Transform& parent, vec2 size = vec2(0.0f)) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -293,6 +300,55 @@ StageSelectView& BuildMapView(Transform& root) {
   return view.Object().AddComponent<StageSelectView>(std::move(parts));
 }
 
+Button& MakeTextButton(const std::string& name, Transform& parent, const std::string& label,
+                       vec2 size, vec2 position) {
+  RectTransform& rect = MakeRect(name, parent, size);
+  rect.anchoredPosition = position;
+  AddImage(rect, vec4(1.0f), size.y * 0.5f, true);
+  auto& button = rect.Object().AddComponent<Button>();
+  RectTransform& text = MakeRect("Label", rect.GetTransform());
+  text.Stretch();
+  AddText(text, label, 46.0f, INK);
+  return button;
+}
+
+// The developer's unlocking panel, over everything, its backdrop taking every press.
+StageSelectDebugCanvas& DebugPanelTemplate(Transform& parent,
+                                           const std::shared_ptr<StageDataHolder>& stages) {
+  RectTransform& root = MakeRect("StageSelectDebugCanvas", parent);
+  root.Stretch();
+  AddImage(root, {0.1f, 0.12f, 0.16f, 0.6f}, 0.0f, true);
+  RectTransform& card = MakeRect("Card", root.GetTransform(), vec2(820.0f, 900.0f));
+  AddImage(card, {0.97f, 0.97f, 0.96f, 1.0f}, 48.0f, true);
+  Transform& c = card.GetTransform();
+  RectTransform& title = MakeRect("Title", c, vec2(700.0f, 90.0f));
+  title.anchoredPosition = {0.0f, 350.0f};
+  AddText(title, "Debug: cleared stages", 52.0f, INK);
+  RectTransform& field = MakeRect("InputField", c, vec2(560.0f, 110.0f));
+  field.anchoredPosition = {0.0f, 210.0f};
+  AddImage(field, {0.88f, 0.90f, 0.93f, 1.0f}, 20.0f, true);
+  field.Object().AddComponent<RectMask>();
+  RectTransform& typed = MakeRect("Text", field.GetTransform());
+  typed.Stretch();
+  Text& typedText = AddText(typed, "", 52.0f, INK);
+  typedText.alignment = TextAnchor::MiddleLeft;
+  RectTransform& hint = MakeRect("Placeholder", field.GetTransform());
+  // Where the field's own padding puts typed text.
+  hint.Stretch({16.0f, 0.0f}, {16.0f, 0.0f});
+  Text& hintText = AddText(hint, "1-3", 52.0f, {0.23f, 0.30f, 0.41f, 0.4f});
+  hintText.alignment = TextAnchor::MiddleLeft;
+  auto& input = field.Object().AddComponent<TextInput>(&typedText, &hintText);
+  StageSelectDebugCanvas::Parts parts;
+  parts.inputField = &input;
+  parts.unlockUntilButton =
+      &MakeTextButton("UnlockUntilButton", c, "Unlock until", {560, 110}, {0, 70});
+  parts.unlockAllButton = &MakeTextButton("UnlockAllButton", c, "Unlock all", {560, 110}, {0, -80});
+  parts.lockAllButton = &MakeTextButton("LockAllButton", c, "Lock all", {560, 110}, {0, -210});
+  parts.closeButton = &MakeTextButton("CloseButton", c, "Close", {360, 100}, {0, -350});
+  parts.stageDataHolder = stages;
+  return root.Object().AddComponent<StageSelectDebugCanvas>(std::move(parts));
+}
+
 // A block of the game's own look, drawn at once (in a stage the display raises it).
 SceneObject& Block(const BlockPrefabDataHolder& prefabs, BlockType type, Transform& parent,
                    vec3 position) {
@@ -371,7 +427,7 @@ void BuildSelectScene(Scene&) {
 
   SceneObject& floor = SceneObject::Create("Floor");
   floor.GetTransform().SetLocalPosition({0.0f, -0.55f, 0.0f});
-  floor.GetTransform().SetLocalScale({40.0f, 0.1f, 40.0f});
+  floor.GetTransform().SetLocalScale({200.0f, 0.1f, 200.0f});
   auto& floorRenderer = floor.AddComponent<MeshRenderer>();
   floorRenderer.SetMesh(Mesh::Cube());
   floorRenderer.GetMaterial().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
@@ -380,7 +436,7 @@ void BuildSelectScene(Scene&) {
   // The select screens move their own focus with the arrows (locked stages too).
   SceneObject::Create("EventSystem").AddComponent<EventSystem>().Focus().arrowKeysNavigate = false;
   SceneObject& canvasObject = SceneObject::Create("SelectCanvas");
-  canvasObject.AddComponent<Canvas>();
+  Canvas& uiCanvas = canvasObject.AddComponent<Canvas>();
   Transform& root = canvasObject.GetTransform();
   StageGroupSelectView& groupView = BuildGroupView(root);
   StageSelectView& mapView = BuildMapView(root);
@@ -393,7 +449,24 @@ void BuildSelectScene(Scene&) {
   parts.stageDataHolder = stages;
   parts.colorDataHolder = colors;
   auto& canvas = canvasObject.AddComponent<StageSelectCanvas>(std::move(parts));
-  canvasObject.AddComponent<StageSelectInputListener>(&canvas);
+  StageSelectDebugButton* debug = nullptr;
+  if (IsDevelopmentMode()) {
+    Button& open = MakeIconButton("StageSelectDebugButton", root, UiArt::Icon::Lock, CORNER_BUTTON);
+    auto& rect = *open.GetComponent<RectTransform>();
+    rect.SetAnchor({1.0f, 1.0f});
+    rect.anchoredPosition = {-CORNER_INSET, -CORNER_INSET};
+    debug = &open.Object().AddComponent<StageSelectDebugButton>(
+        [stages](Transform& parent) -> StageSelectDebugCanvas& {
+          return DebugPanelTemplate(parent, stages);
+        },
+        canvasObject.GetComponent<RectTransform>());
+  }
+  canvasObject.AddComponent<StageSelectInputListener>(&canvas, debug);
+  canvasObject
+      .AddComponent<SelectLayout>(&uiCanvas, &camera, &groupView,
+                                  t.LocalRotation() * vec3(0.0f, 0.0f, -CAMERA_DISTANCE),
+                                  CAMERA_LOOK_AT, WIDE_CAMERA_LOOK_AT)
+      .Apply();
 
   SceneObject::Create("SelectScene").AddComponent<SelectScene>(&canvas);
 }

@@ -191,6 +191,7 @@ void TraceWriter::Awake() {
     Json j;
     j["level"] = LogLevelName(entry.level);
     j["message"] = entry.message;
+    if (!entry.where.empty()) j["where"] = entry.where;
     Write("log", std::move(j));
     writingLog = false;
   });

@@ -25,8 +25,8 @@ namespace tw {
 //   select {groupView, target, unlocked}           the stage-select scene's argument, stages
 //                                                  named as --stage takes them ("1-2-1")
 //   view   {name, shown}                           a screen view starts to show or to hide
-//                                                  ("group", "map"); a replaced view's false
-//                                                  comes before the new one's true
+//                                                  ("group", "map", "debug"); a replaced view's
+//                                                  false comes before the new one's true
 //   choose {group} or {stage}                      the player chose a group or a stage
 //   log    {level, message}                        each log line
 // Lives on a persistent object created before the first scene.

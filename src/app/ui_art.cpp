@@ -24,9 +24,12 @@ constexpr float PI = 3.14159265358979f;
 
 class Painter {
  public:
-  explicit Painter(int size) : size(size) {
-    image.width = image.height = size;
-    image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+  explicit Painter(int size) : Painter(size, size) {}
+  // A wider picture: y still runs from -1 to 1, x as far as the width goes.
+  Painter(int width, int height) : width(width), size(height) {
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
   }
 
   // A hard-edged fill.
@@ -39,9 +42,10 @@ class Painter {
  private:
   void Paint(const Shape& shape, glm::vec4 color, float blur) {
     const float half = static_cast<float>(size) * 0.5f;
+    const float halfWidth = static_cast<float>(width) * 0.5f;
     for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const glm::vec2 p((static_cast<float>(x) + 0.5f - half) / half,
+      for (int x = 0; x < width; ++x) {
+        const glm::vec2 p((static_cast<float>(x) + 0.5f - halfWidth) / half,
                           (half - static_cast<float>(y) - 0.5f) / half);
         const float d = shape(p);
         float cover = 0.0f;
@@ -57,7 +61,7 @@ class Painter {
   }
 
   void Blend(int x, int y, glm::vec4 color, float alpha) {
-    uint8_t* px = &image.rgba[(static_cast<size_t>(y) * size + x) * 4];
+    uint8_t* px = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
     const float da = px[3] / 255.0f;
     const float outA = alpha + da * (1.0f - alpha);
     if (outA <= 0.0f) return;
@@ -69,6 +73,7 @@ class Painter {
     px[3] = static_cast<uint8_t>(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255.0f));
   }
 
+  int width;
   int size;
   Image image;
 };
@@ -172,8 +177,58 @@ Shape IconShape(Face face) {
         const float head = Head(p, OnCircle({0.0f, 0.0f}, R, TO), tangent, 0.26f, 0.25f);
         return std::min(ring, head);
       };
+    case Face::Settings:
+      // A gear: a ring with eight teeth round a hole.
+      return [](glm::vec2 p) {
+        const float r = glm::length(p);
+        const float angle = std::atan2(p.y, p.x);
+        // Teeth: the outline swells where the cosine of eight times the angle is high.
+        const float tooth = std::clamp(std::cos(angle * 8.0f) * 2.2f, -1.0f, 1.0f);
+        const float outer = r - (0.36f + 0.07f * tooth);
+        const float hole = 0.15f - r;
+        return std::max(outer, hole);
+      };
+    case Face::Menu:
+      return [](glm::vec2 p) {
+        float d = 1.0f;
+        for (float y : {0.22f, 0.0f, -0.22f}) {
+          d = std::min(d, Segment(p, {-0.30f, y}, {0.30f, y}, 0.06f));
+        }
+        return d;
+      };
   }
   return [](glm::vec2) { return 1.0f; };
+}
+
+// A parallelogram given by a corner and its two edges: the largest of the distances to its
+// four edge lines, exact inside and close enough outside for the antialiased rim.
+float Quad(glm::vec2 p, glm::vec2 corner, glm::vec2 u, glm::vec2 v) {
+  const glm::vec2 points[4] = {corner, corner + u, corner + u + v, corner + v};
+  const float winding = u.x * v.y - u.y * v.x > 0.0f ? 1.0f : -1.0f;
+  float d = -1e9f;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 a = points[i];
+    const glm::vec2 e = glm::normalize(points[(i + 1) % 4] - a);
+    const glm::vec2 outward = winding * glm::vec2(e.y, -e.x);
+    d = std::max(d, glm::dot(p - a, outward));
+  }
+  return d;
+}
+
+// The three seen faces of a unit cube drawn in isometric view, centred at `c` with edge
+// `e` and turned `turn` degrees in the picture's plane.
+void IsoCube(Painter& paint, glm::vec2 c, float e, float turn, glm::vec4 top, glm::vec4 left,
+             glm::vec4 right) {
+  const float a = turn * PI / 180.0f;
+  const glm::mat2 rot(std::cos(a), std::sin(a), -std::sin(a), std::cos(a));
+  const glm::vec2 ux = rot * glm::vec2(0.866f, -0.5f) * e;   // down right
+  const glm::vec2 uz = rot * glm::vec2(-0.866f, -0.5f) * e;  // down left
+  const glm::vec2 uy = rot * glm::vec2(0.0f, 1.0f) * e;      // up
+  const glm::vec2 centre = c - (ux + uz + uy) * 0.5f;        // the hidden back-bottom corner
+  const glm::vec2 front = centre + ux + uz;                  // the near bottom corner
+  paint.Fill([=](glm::vec2 p) { return Quad(p, front, -uz, uy); }, right);
+  paint.Fill([=](glm::vec2 p) { return Quad(p, front, -ux, uy); }, left);
+  paint.Fill([=](glm::vec2 p) { return Quad(p, front + uy, -ux, -uz); }, top);
 }
 
 float Box(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float round) {
@@ -281,7 +336,7 @@ std::shared_ptr<Sprite> ButtonSprite(Face face, bool pressed) {
   static std::map<std::pair<Face, bool>, std::shared_ptr<Sprite>> cache;
   std::shared_ptr<Sprite>& slot = cache[{face, pressed}];
   if (!slot) {
-    static const char* const NAMES[] = {"move", "undo", "retry"};
+    static const char* const NAMES[] = {"move", "undo", "retry", "settings", "menu"};
     slot = Sprite::FromImage(
         DrawButton(face, pressed),
         std::string("ui/") + NAMES[static_cast<int>(face)] + (pressed ? "_pressed" : ""));
@@ -292,6 +347,75 @@ std::shared_ptr<Sprite> ButtonSprite(Face face, bool pressed) {
 std::shared_ptr<Sprite> PanelSprite() {
   static std::shared_ptr<Sprite> sprite = Sprite::FromImage(DrawPanel(), "ui/move_panel");
   return sprite;
+}
+
+Image DrawLogo() {
+  Painter paint(LOGO_SIZE);
+  // The resting cube, the tipping one leaning on its edge, and the weld's spark between.
+  const glm::vec4 warmTop{1.0f, 0.86f, 0.55f, 1.0f};
+  const glm::vec4 warmLeft{0.98f, 0.62f, 0.36f, 1.0f};
+  const glm::vec4 warmRight{0.86f, 0.44f, 0.30f, 1.0f};
+  const glm::vec4 coolTop{0.78f, 0.90f, 1.0f, 1.0f};
+  const glm::vec4 coolLeft{0.45f, 0.66f, 0.92f, 1.0f};
+  const glm::vec4 coolRight{0.32f, 0.50f, 0.80f, 1.0f};
+  paint.Soft(
+      [](glm::vec2 p) {
+        return Circle(p, {0.0f, -0.62f}, 0.22f);
+      },
+      {0.08f, 0.12f, 0.20f, 0.16f}, 0.14f);
+  IsoCube(paint, {-0.30f, -0.22f}, 0.52f, 0.0f, coolTop, coolLeft, coolRight);
+  IsoCube(paint, {0.34f, 0.10f}, 0.52f, -24.0f, warmTop, warmLeft, warmRight);
+  const glm::vec2 spark{0.02f, -0.04f};
+  paint.Soft([spark](glm::vec2 p) { return Circle(p, spark, 0.10f); }, {1.0f, 0.95f, 0.6f, 0.9f},
+             0.12f);
+  for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f}) {
+    const glm::vec2 d = OnCircle({0.0f, 0.0f}, 0.19f, degrees);
+    paint.Fill([spark, d](glm::vec2 p) { return Segment(p, spark - d, spark + d, 0.018f); },
+               {1.0f, 1.0f, 0.92f, 1.0f});
+  }
+  return paint.Take();
+}
+
+std::shared_ptr<Sprite> LogoSprite() {
+  static std::shared_ptr<Sprite> sprite = Sprite::FromImage(DrawLogo(), "ui/logo");
+  return sprite;
+}
+
+Image DrawFlag(bool japanese) {
+  Painter paint(FLAG_WIDTH, FLAG_HEIGHT);
+  const float w = static_cast<float>(FLAG_WIDTH) / static_cast<float>(FLAG_HEIGHT);
+  auto box = [](glm::vec2 p, glm::vec2 half, float radius) {
+    return Box(p, glm::vec2(0.0f), half, radius);
+  };
+  const glm::vec4 red{0.80f, 0.13f, 0.20f, 1.0f};
+  paint.Fill(
+      [&](glm::vec2 p) {
+        return box(p, {w - 0.02f, 0.98f}, 0.12f);
+      },
+      {0.80f, 0.83f, 0.88f, 1.0f});
+  paint.Fill(
+      [&](glm::vec2 p) {
+        return box(p, {w - 0.08f, 0.92f}, 0.08f);
+      },
+      {1.0f, 1.0f, 1.0f, 1.0f});
+  if (japanese) {
+    paint.Fill([](glm::vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.54f); }, red);
+  } else {
+    paint.Fill(
+        [&](glm::vec2 p) {
+          return std::max(std::min(std::abs(p.x) - 0.17f, std::abs(p.y) - 0.17f),
+                          box(p, {w - 0.08f, 0.92f}, 0.08f));
+        },
+        red);
+  }
+  return paint.Take();
+}
+
+void RegisterLanguageSprites() {
+  SpriteRegistry::I().RegisterSource(
+      LANGUAGE_JA_SPRITE, [] { return Sprite::FromImage(DrawFlag(true), LANGUAGE_JA_SPRITE); });
+  SpriteRegistry::I().RegisterSource(
+      LANGUAGE_EN_SPRITE, [] { return Sprite::FromImage(DrawFlag(false), LANGUAGE_EN_SPRITE); });
 }
 
 }  // namespace tw::UiArt

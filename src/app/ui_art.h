@@ -14,9 +14,11 @@ class Sprite;
 namespace UiArt {
 
 enum class Face {
-  Move,   // an arrow pointing up; the button is turned to point it
-  Undo,   // a hook arrow turning back to the left
-  Retry,  // a circular arrow
+  Move,      // an arrow pointing up; the button is turned to point it
+  Undo,      // a hook arrow turning back to the left
+  Retry,     // a circular arrow
+  Settings,  // a gear
+  Menu,      // three bars
 };
 
 // White pictures of the stage-select screens, tinted by the image that shows them.
@@ -44,6 +46,21 @@ std::shared_ptr<Sprite> ButtonSprite(Face face, bool pressed);
 std::shared_ptr<Sprite> PanelSprite();
 Image DrawIcon(Icon icon);
 std::shared_ptr<Sprite> IconSprite(Icon icon);
+
+// The game's emblem: a cube tipping over its edge onto a second one, welded where they
+// meet. Square, LOGO_SIZE pixels.
+inline constexpr int LOGO_SIZE = 420;
+Image DrawLogo();
+std::shared_ptr<Sprite> LogoSprite();
+
+// The language button's pictures, registered by these names.
+inline constexpr const char* LANGUAGE_JA_SPRITE = "ui/language_ja";
+inline constexpr const char* LANGUAGE_EN_SPRITE = "ui/language_en";
+inline constexpr int FLAG_WIDTH = 150;
+inline constexpr int FLAG_HEIGHT = 100;
+// Japan's flag; England's cross for English.
+Image DrawFlag(bool japanese);
+void RegisterLanguageSprites();
 
 }  // namespace UiArt
 }  // namespace tw

@@ -14,6 +14,7 @@ class StageSelectCanvas;
 // store review once the player has got far enough.
 class SelectScene : public SceneBase<SelectScene, SelectSceneArgument> {
  public:
+  static constexpr const char* SCENE_NAME = SELECT_SCENE_NAME;
   using Argument = SelectSceneArgument;
   // Cleared stages of group 2 after which the review is asked for.
   static constexpr int REVIEW_GROUP_ID = 2;
@@ -26,7 +27,7 @@ class SelectScene : public SceneBase<SelectScene, SelectSceneArgument> {
 
   // The argument the scene was started with; nothing before that.
   const std::optional<Argument>& StartedWith() const { return startedWith; }
-  // The last argument any select scene was started with (tests, the placeholder screen).
+  // The last argument any select scene was started with.
   static const std::optional<Argument>& LastArgument();
 
  protected:

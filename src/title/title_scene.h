@@ -4,11 +4,14 @@
 
 namespace tw {
 
-// The title scene's controller. Until the title screen exists it only says where the
-// player is.
+// The title scene's controller. The title's components start by themselves when the scene
+// is made, so there is nothing for it to start.
 class TitleScene : public SceneBase<TitleScene> {
+ public:
+  static constexpr const char* SCENE_NAME = "Title";
+
  protected:
-  void OnStartScene() override;
+  void OnStartScene() override {}
 };
 
 }  // namespace tw

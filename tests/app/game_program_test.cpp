@@ -92,13 +92,22 @@ TEST_F(GameProgramTest, MovesPlayTurnsAndTheTraceShowsThem) {
   EXPECT_FALSE(HasErrorLine(r)) << r.err;
 }
 
-TEST_F(GameProgramTest, WithoutAStageStartsOnTheRecommendedOne) {
+TEST_F(GameProgramTest, WithoutAStageTheTitleOpensAndMovesAloneStartTheRecommendedStage) {
   const fs::path file = WriteCatalogue({{{1, 1, 0}, {"#P"}}, {{1, 2, 0}, {"#P"}}});
   ClearedStageIdList::Add({1, 1, 0});
   PreferenceStore::I().Save();
-  test::ProgramResult r = RunTumbleweld(Args({"--stages", file.string(), "--max-seconds", "1"}));
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("Game: 1-2"), std::string::npos) << r.err;
+  test::ProgramResult title =
+      RunTumbleweld(Args({"--stages", file.string(), "--max-seconds", "1", "--trace"}));
+  EXPECT_EQ(title.exitCode, 0) << title.err;
+  EXPECT_NE(title.out.find(R"("event":"scene","frame":0,"gameTime":0.0,"name":"Title")"),
+            std::string::npos)
+      << title.out;
+  EXPECT_EQ(title.err.find("Game:"), std::string::npos) << title.err;
+  // Scripted moves need a stage.
+  test::ProgramResult moves =
+      RunTumbleweld(Args({"--stages", file.string(), "--max-seconds", "1", "--moves", "+x"}));
+  EXPECT_EQ(moves.exitCode, 0) << moves.err;
+  EXPECT_NE(moves.err.find("Game: 1-2"), std::string::npos) << moves.err;
 }
 
 TEST_F(GameProgramTest, UnknownStageLeavesForTheStageMap) {

@@ -101,10 +101,10 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndNoneCoversAnother) {
   }
   ASSERT_EQ(controls.size(), 4u);
   controls.push_back({"undo", ScreenRectOf(*Find<UndoButton>())});
-  SceneObject* retry = Named(canvas, "RetryButton");
+  SceneObject* retry = Named(canvas, "SettingButton");
   SceneObject* header = Named(canvas, "Header");
   ASSERT_TRUE(retry && header);
-  controls.push_back({"retry", retry->GetComponent<RectTransform>()->ScreenRect()});
+  controls.push_back({"settings", retry->GetComponent<RectTransform>()->ScreenRect()});
   controls.push_back({"header", header->GetComponent<RectTransform>()->ScreenRect()});
   for (size_t i = 0; i < controls.size(); ++i) {
     const auto& [name, r] = controls[i];

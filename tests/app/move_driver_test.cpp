@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/move_driver.h"
+#include "common/kit/modal_layer.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/retry_listener.h"
@@ -92,15 +93,15 @@ TEST_F(MoveDriverTest, EachMoveGoesInOneFrameAfterTheGameIsReady) {
   EXPECT_EQ(GameStateHandler::Current(), State::Play);
 }
 
-TEST_F(MoveDriverTest, UndoAndRetryPressTheirKeysAndTheGameReadsThemOnTheNextFrame) {
+TEST_F(MoveDriverTest, UndoAndRetryGoInOneFrameAfterTheGameIsReady) {
   ASSERT_TRUE(Start(Floor(), {{K::XPlus}, {K::Undo}, {K::XPlus}, {K::Retry}}));
   ASSERT_GE(UntilIdle(), 0);
   ASSERT_EQ(ends.size(), 2u);
   ASSERT_EQ(undos.size(), 1u);
-  // Issued one frame after the turn's end; the key goes down a frame later.
-  EXPECT_EQ(undos[0], ends[0] + 2);
-  EXPECT_EQ(inputs[1], undos[0] + 1);
-  EXPECT_EQ(StateFrame(State::None), ends[1] + 2);
+  // Issued one frame after the turn's end and taken at once; the next token a frame later.
+  EXPECT_EQ(undos[0], ends[0] + 1);
+  EXPECT_EQ(inputs[1], undos[0] + 2);
+  EXPECT_EQ(StateFrame(State::None), ends[1] + 1);
   // The retry reloads the same stage on the next frame, and the driver waits for its play.
   EXPECT_EQ(StateFrame(State::Loading, 1), StateFrame(State::None) + 1);
   EXPECT_GE(StateFrame(State::Play, 1), 0);
@@ -108,17 +109,14 @@ TEST_F(MoveDriverTest, UndoAndRetryPressTheirKeysAndTheGameReadsThemOnTheNextFra
             ModelProvider::CachedStageData()->SpawnPos);
 }
 
-TEST_F(MoveDriverTest, RetryGoesThroughTheRetryKeyListener) {
-  ASSERT_TRUE(Start(Floor(), {{K::XPlus}, {K::Retry}}));
-  // Without the listener the key does nothing: the token has no side door into the hub.
-  RetryListener* listener = Find<RetryListener>();
-  ASSERT_NE(listener, nullptr);
-  listener->SetEnabled(false);
+TEST_F(MoveDriverTest, TokensReachTheStageUnderACardThatHoldsThePlayersKeys) {
+  ASSERT_TRUE(Start(Floor(), {{K::Wait, 1.5}, {K::XPlus}, {K::Undo}, {K::XPlus}, {K::Retry}}));
+  // Something modal over the stage, as a tutorial card or the settings panel is.
+  SceneObject::Create("Card").AddComponent<ModalLayer>();
   ASSERT_GE(UntilIdle(), 0);
-  Frames(5);
-  EXPECT_EQ(driver->Issued(), 2u);
-  EXPECT_EQ(StateFrame(State::None), -1);
-  EXPECT_EQ(GameStateHandler::Current(), State::Play);
+  EXPECT_EQ(ends.size(), 2u);
+  EXPECT_EQ(undos.size(), 1u);
+  EXPECT_GE(StateFrame(State::None), 0) << "the retry went in";
 }
 
 TEST_F(MoveDriverTest, WaitLetsGameTimePassFirst) {

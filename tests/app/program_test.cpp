@@ -81,17 +81,18 @@ TEST(ProgramTest, WindowThatCannotOpenIsReportedAsFailure) {
   EXPECT_NE(r.err.find("video"), std::string::npos) << r.err;
 }
 
-TEST(ProgramTest, ScreenshotShowsTheLitDemoAtWindowSize) {
+TEST(ProgramTest, ScreenshotShowsTheTitleAtWindowSize) {
   const fs::path shot = fs::path(TW_TEST_BINARY_DIR) / "program-screenshot.png";
   fs::remove(shot);
-  test::ProgramResult r = RunTumbleweld({"--max-seconds", "0.5", "--screenshot", shot.string()},
+  // The title has faded its logo and blocks in by then.
+  test::ProgramResult r = RunTumbleweld({"--max-seconds", "2.5", "--screenshot", shot.string()},
                                         test::OffscreenEnvironment());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_TRUE(fs::exists(shot));
   Image image = ReadImage(shot);
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
-  // Not blank: the gradient and the cubes' shaded faces give many colours.
+  // Not blank: the gradient, the logo and the blocks' shaded faces give many colours.
   std::set<uint32_t> colours;
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     // Coarse buckets, so dither noise does not count as colour.

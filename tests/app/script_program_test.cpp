@@ -66,9 +66,10 @@ TEST_F(ScriptProgramTest, AClearLeadsToTheMapWhereTheUnlockedStageStartsOnceItsU
   const std::vector<Json> lines = Lines(r.out, {"scene", "view", "select", "choose", "state"});
   const std::vector<std::string> story = Story(lines);
   const std::vector<std::string> expected = {
-      "scene:Game",    "state:Loading", "state:Initialize", "state:Play",       "state:Clear",
-      "state:Cleared", "scene:Select",  "view:map+",        "select:1-2",       "choose:1-2",
-      "view:map-",     "scene:Game",    "state:Loading",    "state:Initialize", "state:Play"};
+      "scene:Game", "state:Loading", "view:tutorial+",   "state:Initialize",
+      "state:Play", "state:Clear",   "state:Cleared",    "scene:Select",
+      "view:map+",  "select:1-2",    "choose:1-2",       "view:map-",
+      "scene:Game", "state:Loading", "state:Initialize", "state:Play"};
   EXPECT_EQ(story, expected);
   double shown = 0;
   double chosen = 0;
@@ -100,6 +101,31 @@ TEST_F(ScriptProgramTest, TapsAndKeysChooseAGroupAndGoBack) {
   EXPECT_EQ(story,
             (std::vector<std::string>{"view:map+", "view:map-", "view:group+", "choose:2",
                                       "view:group-", "view:map+", "view:map-", "view:group+"}));
+}
+
+TEST_F(ScriptProgramTest, FromTheTitleThreeEntersReachTheRecommendedStage) {
+  test::ProgramResult r = Run({"--script", "wait:2 key:Return wait:1 key:Return wait:1 key:Return",
+                               "--exit-on", "Idle", "--max-seconds", "20"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> story = Story(Lines(r.out, {"scene", "view", "choose", "state"}));
+  const std::vector<std::string> expected = {
+      "scene:Title", "view:title+",   "view:title-",    "scene:Select",     "view:group+",
+      "choose:1",    "view:group-",   "view:map+",      "choose:1-1",       "view:map-",
+      "scene:Game",  "state:Loading", "view:tutorial+", "state:Initialize", "state:Play"};
+  EXPECT_EQ(story, expected);
+}
+
+TEST_F(ScriptProgramTest, EscapeOpensTheSettingsAndTheKeyboardSwitchesTheMusicOffForGood) {
+  test::ProgramResult r =
+      Run({"--stage", "1-2", "--script", "wait:2 key:Escape wait:1 key:Tab key:Return key:Escape",
+           "--exit-on", "Idle", "--max-seconds", "20"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Story(Lines(r.out, {"view"})),
+            (std::vector<std::string>{"view:settings+", "view:settings-"}));
+  // What the next start reads.
+  PreferenceStore::Discard();
+  PrefsManager::ClearCache();
+  EXPECT_FALSE(PrefsManager::GetBool("IS_BGM", true));
 }
 
 TEST_F(ScriptProgramTest, AKeyTheGameDoesNotReadIsRefusedBeforeAnythingRuns) {

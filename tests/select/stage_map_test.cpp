@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/kit/pad_actions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -201,6 +202,25 @@ TEST_F(StageMapTest, ALockedButtonTakesTheFocusButNeitherAKeyNorATapPlaysIt) {
   Press(Key::Escape);
   Seconds(0.5);
   EXPECT_EQ(views, (std::vector<std::string>{"map+", "map-", "group+"}));
+}
+
+TEST_F(StageMapTest, AGamepadsAChoosesTheFocusedStageAndBGoesBack) {
+  ClearedStageIdList::Add(S1);
+  Open(Map(S1));
+  Seconds(0.7);
+  Press(Key::Down);
+  PadActions::Back();
+  Seconds(0.5);
+  ASSERT_TRUE(GroupView().IsOnShow());
+  Seconds(0.6);
+  PadActions::Confirm();
+  Seconds(0.6);
+  ASSERT_TRUE(MapView().IsOnShow());
+  // Back on group 1's map, aimed at its first uncleared stage.
+  ASSERT_EQ(MapView().FocusedItemView()->StageIdSet(), S2);
+  Seconds(0.6);
+  PadActions::Confirm();
+  EXPECT_EQ(chosenStages, (std::vector<IdSet>{S2}));
 }
 
 TEST_F(StageMapTest, ShowingTheMapAgainReusesItsButtonsAndLinks) {

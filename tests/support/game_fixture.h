@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -23,19 +24,20 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/tutorial_manager.h"
 #include "game/model/model_provider.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
+#include "game/stage_data/stage_picture.h"
 #include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
 #include "support/engine_fixture.h"
 
 namespace tw::test {
 
-// One stage of a test catalogue, written as layers of text like the stage builder's:
-// '.' empty, '#' NormalBlock, 'F' FusionBlock, 'G' GoalBlock, 'C' cutter, 'L' lift,
-// 'S' spine, 'o' a decorative block, 'P' the spawn cell (empty), '@' a spawn cell that
+// One stage of a test catalogue, each layer a stage picture (game/stage_data/stage_picture.h)
+// with its rows separated by '\n'; besides the picture's alphabet, '@' is a spawn cell that
 // holds a NormalBlock (an authoring mistake).
 struct CatalogueStage {
   CatalogueStage(IdSet id, std::vector<std::string> layers, int bottom = 10, int effect = 0,
@@ -59,80 +61,58 @@ inline void AppendListItem(std::string& list, const std::string& item) {
   list += item;
 }
 
+inline std::string GridPosJson(GridPos p) {
+  return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+}
+
 inline std::string StageJson(const CatalogueStage& s) {
-  int sx = 0, sz = 0;
-  const int sy = static_cast<int>(s.layers.size());
+  // Layers may leave out rows and rows cells at their ends: those cells are empty.
+  std::vector<std::vector<std::string>> layers;
+  size_t sizeX = 0, sizeZ = 0;
   for (const std::string& layer : s.layers) {
-    int z = 0, x = 0;
-    for (char c : layer) {
-      if (c == '\n') {
-        ++z;
-        x = 0;
-      } else {
-        sx = std::max(sx, ++x);
-      }
-    }
-    sz = std::max(sz, z + 1);
+    layers.push_back(StagePictureRows(layer));
+    sizeZ = std::max(sizeZ, layers.back().size());
+    for (const std::string& row : layers.back()) sizeX = std::max(sizeX, row.size());
   }
-  std::vector<int> cells(static_cast<size_t>(sx * sy * sz), 0);
-  int spawn[3] = {0, 0, 0};
-  for (int y = 0; y < sy; ++y) {
-    int z = 0, x = 0;
-    for (char c : s.layers[static_cast<size_t>(y)]) {
-      if (c == '\n') {
-        ++z;
-        x = 0;
-        continue;
-      }
-      int kind = 0;
-      switch (c) {
-        case '#':
-          kind = 100;
-          break;
-        case 'F':
-          kind = 10;
-          break;
-        case 'G':
-          kind = 9000;
-          break;
-        case 'C':
-          kind = 200;
-          break;
-        case 'L':
-          kind = 300;
-          break;
-        case 'S':
-          kind = 400;
-          break;
-        case 'o':
-          kind = 1000;
-          break;
-        case '@':
-          kind = 100;
-          [[fallthrough]];
-        case 'P':
-          spawn[0] = x;
-          spawn[1] = y;
-          spawn[2] = z;
-          break;
-        default:
-          break;
-      }
-      cells[static_cast<size_t>(x + sx * (z + sz * y))] = kind;
-      ++x;
+  std::optional<GridPos> spawnOnBlock;
+  for (size_t y = 0; y < layers.size(); ++y) {
+    layers[y].resize(sizeZ);
+    for (size_t z = 0; z < sizeZ; ++z) {
+      std::string& row = layers[y][z];
+      row.resize(sizeX, '.');
+      const size_t x = row.find('@');
+      if (x == std::string::npos) continue;
+      spawnOnBlock = GridPos(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z));
+      row[x] = 'P';
     }
+  }
+  std::string error;
+  const std::optional<StagePicture> picture = ParseStagePicture(layers, error);
+  EXPECT_TRUE(picture) << "stage " << s.id.ToString() << ": " << error;
+  if (!picture) return "{}";
+  StageData stage = picture->ToStageData();
+  if (spawnOnBlock) {
+    stage.BlockList[static_cast<size_t>(stage.BlockListIndex(
+        spawnOnBlock->x, spawnOnBlock->y, spawnOnBlock->z))] = BlockType::NormalBlock;
   }
   std::string list;
-  for (int v : cells) AppendListItem(list, std::to_string(v));
+  for (BlockType type : stage.BlockList) {
+    AppendListItem(list, std::to_string(static_cast<int>(type)));
+  }
+  std::string rotations;
+  for (const BlockRotation& r : stage.BlockRotationList) {
+    AppendListItem(rotations, "{\"Pos\": " + GridPosJson(r.Pos) + ", \"Angle\": [" +
+                                  std::to_string(r.Angle.x) + "," + std::to_string(r.Angle.y) +
+                                  "," + std::to_string(r.Angle.z) + "]}");
+  }
   std::string json = "{\"idSet\": {\"groupId\": " + std::to_string(s.id.groupId) +
                      ", \"stageId\": " + std::to_string(s.id.stageId) +
-                     ", \"subStageId\": " + std::to_string(s.id.subStageId) + "}, \"Size\": [" +
-                     std::to_string(sx) + "," + std::to_string(sy) + "," + std::to_string(sz) +
-                     "], \"SpawnPos\": [" + std::to_string(spawn[0]) + "," +
-                     std::to_string(spawn[1]) + "," + std::to_string(spawn[2]) +
-                     "], \"BlockList\": [" + list +
-                     "], \"BottomBlockType\": " + std::to_string(s.bottom) +
+                     ", \"subStageId\": " + std::to_string(s.id.subStageId) +
+                     "}, \"Size\": " + GridPosJson(stage.Size) +
+                     ", \"SpawnPos\": " + GridPosJson(stage.SpawnPos) + ", \"BlockList\": [" +
+                     list + "], \"BottomBlockType\": " + std::to_string(s.bottom) +
                      ", \"StageEffectType\": " + std::to_string(s.effect);
+  if (!rotations.empty()) json += ", \"BlockRotationList\": [" + rotations + "]";
   if (!s.extra.empty()) json += ", " + s.extra;
   return json + "}";
 }
@@ -238,6 +218,13 @@ class GameTest : public EngineTest {
     RegisterScenes();
     GameScene::ChangeScene({start});
     return FramesUntilState(GameStateHandler::GameState::Initialize, 10) >= 0;
+  }
+  // Takes the tutorial cards (and the manager that makes them) out of the game scene: a
+  // card holds the player's keys while it is up, and tests that play by keys on the first
+  // stage of a group are not about the cards.
+  void DropTutorials() {
+    if (TutorialManager* tutorials = Find<TutorialManager>()) tutorials->Object().Destroy();
+    Frames(1);
   }
   // The first T of the active scene.
   template <class T>

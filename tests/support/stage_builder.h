@@ -10,18 +10,24 @@
 //                 "....F")
 //       .Build();
 //
-// Cell characters: '.' or ' ' empty, '#' solid block, 'o' block that does not collide,
-// 'F' fusion block, 'C' cutter (give it its cells with CutterAt(...)->SetTargets), 'P' the
-// player's spawn (the player cube itself is not in the grid).
+// Cells are drawn in the stage-picture alphabet (game/stage_data/stage_picture.h), as test
+// blocks: '#' and '=' solid blocks, the decorations blocks that do not collide, 'F' a fusion
+// block, '>' '<' 'v' '^' a cutter watching the cell above it and its neighbour on the
+// blade's side (CutterAt(...)->SetTargets gives it other cells), 'P' the player's spawn (the
+// player cube itself is not in the grid). The kinds that act in a turn ('G', 'S', 'L') have
+// no test block; the player tests place the real ones with Custom.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/routine/routine.h"
@@ -38,6 +44,7 @@
 #include "game/model/rotate_model.h"
 #include "game/model/stage_model.h"
 #include "game/stage_data/stage_data.h"
+#include "game/stage_data/stage_picture.h"
 #include "support/engine_fixture.h"
 
 // Readable failure messages for positions.
@@ -139,16 +146,11 @@ class StageBuilder {
 
   // One horizontal layer: line i is z = i, character j is x = j.
   StageBuilder& Layer(int y, std::string_view picture) {
-    int z = 0;
-    int x = 0;
-    for (char c : picture) {
-      if (c == '\n') {
-        ++z;
-        x = 0;
-        continue;
+    const std::vector<std::string> rows = StagePictureRows(picture);
+    for (size_t z = 0; z < rows.size(); ++z) {
+      for (size_t x = 0; x < rows[z].size(); ++x) {
+        Cell({static_cast<int>(x), y, static_cast<int>(z)}, rows[z][x]);
       }
-      Cell({x, y, z}, c);
-      ++x;
     }
     return *this;
   }
@@ -160,16 +162,18 @@ class StageBuilder {
     return *this;
   }
   StageBuilder& Cell(GridPos p, char kind) {
-    if (kind == 'P') {
-      spawn = p;
-      kind = '.';
+    const std::optional<StagePictureCell> cell = ReadStagePictureCell(kind);
+    if (!cell) {
+      ADD_FAILURE() << "no stage-picture cell '" << kind << "'";
+      return *this;
     }
-    cells[Key(p)] = {p, kind, {}};
+    if (cell->isSpawn) spawn = p;
+    cells[Key(p)] = {p, *cell, {}};
     return *this;
   }
   // A block of the test's own kind: `make` adds it to the object it is given.
   StageBuilder& Custom(GridPos p, std::function<BlockBaseController&(SceneObject&)> make) {
-    cells[Key(p)] = {p, '*', std::move(make)};
+    cells[Key(p)] = {p, {}, std::move(make)};
     return *this;
   }
   StageBuilder& Spawn(GridPos p) {
@@ -185,7 +189,7 @@ class StageBuilder {
     for (const auto& [key, cell] : cells) {
       BlockBaseController* block =
           cell.make ? &cell.make(SceneObject::Create("Custom", &stage.root->GetTransform()))
-                    : MakeBlock(cell.kind, *stage.root);
+                    : MakeBlock(cell.pos, cell.kind, *stage.root);
       if (!block) continue;
       block->GetTransform().SetPosition(glm::vec3(cell.pos));
       block->Initialize(cell.pos);
@@ -205,33 +209,45 @@ class StageBuilder {
  private:
   struct CellEntry {
     GridPos pos;
-    char kind;
+    StagePictureCell kind;
     std::function<BlockBaseController&(SceneObject&)> make;
   };
   using CellKey = std::pair<int, std::pair<int, int>>;
   static CellKey Key(GridPos p) { return {p.y, {p.z, p.x}}; }
 
-  static BlockBaseController* MakeBlock(char kind, SceneObject& root) {
-    auto& object = SceneObject::Create(std::string(1, kind), &root.GetTransform());
+  static BlockBaseController* MakeBlock(GridPos pos, const StagePictureCell& kind,
+                                        SceneObject& root) {
+    if (kind.type == BlockType::Empty) return nullptr;
+    auto& object = SceneObject::Create(BlockTypeName(kind.type), &root.GetTransform());
     BlockBaseController* block = nullptr;
-    switch (kind) {
-      case '#':
+    switch (kind.type) {
+      case BlockType::NormalBlock:
+      case BlockType::NormalBlock2:
         block = &object.AddComponent<TestBlock>();
         block->SetBlockData({true, false});
         break;
-      case 'o':
+      case BlockType::DiffBallBlock:
+      case BlockType::CubeFrameBlock:
+      case BlockType::CubeFrameBlock2:
+      case BlockType::RailCornerBlock:
+      case BlockType::RailEdgeBlock:
         block = &object.AddComponent<TestBlock>();
         block->SetBlockData({false, false});
         break;
-      case 'F':
+      case BlockType::FusionBlock:
         block = &object.AddComponent<TestBodyBlock>();
         block->SetBlockData({true, false});
         break;
-      case 'C':
-        block = &object.AddComponent<TestCutterBlock>();
-        block->SetBlockData({true, false});
+      case BlockType::CutterBlock: {
+        auto& cutter = object.AddComponent<TestCutterBlock>();
+        const GridPos above = pos + GridPos(0, 1, 0);
+        cutter.SetTargets(above, above + kind.cutterSide);
+        cutter.SetBlockData({true, false});
+        block = &cutter;
         break;
+      }
       default:
+        ADD_FAILURE() << "no test block for " << BlockTypeName(kind.type);
         object.Destroy();
         return nullptr;
     }

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "game/model/puzzle_state.h"
+#include "game/stage_data/stage_picture.h"
 
 namespace tw::solver {
 
@@ -44,26 +44,14 @@ glm::vec4 HexColor(std::string_view file, const std::string& where, const std::s
   return c;
 }
 
-// The rotation that turns a cutter's blade towards `side`, found with the same rule the
-// game uses to read the blade's cells back, so the two cannot disagree.
-glm::vec3 CutterAngle(const GridPos& side) {
-  for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
-    const auto pair = PuzzleStage::CutterTargets(GridPos(0), {0.0f, a, 0.0f});
-    if (pair[1] - pair[0] == side) return {0.0f, a, 0.0f};
-  }
-  return glm::vec3(0.0f);
-}
-
 StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::string& note) {
   std::string where = "a stage of group " + std::to_string(groupId);
   if (!entry.is_object()) Fail(file, where, "a stage must be an object");
-  StageData stage;
   if (!entry.contains("id") || !entry["id"].is_string()) Fail(file, where, "id \"G-S\" missing");
   const auto id = IdSet::ToIdSet(entry["id"].get<std::string>());
   if (!id) Fail(file, where, fmt::format("id {} is not G-S or G-S-N", entry["id"].dump()));
   where = "stage " + entry["id"].get<std::string>();
   if (id->groupId != groupId) Fail(file, where, "belongs to another group");
-  stage.idSet = *id;
 
   static const char* KNOWN[] = {"id",     "name",       "note",         "layers", "top",
                                 "bottom", "cameraSize", "cameraOffset", "effect", "shadow"};
@@ -77,117 +65,21 @@ StageData ReadStage(std::string_view file, const Json& entry, int groupId, std::
 
   const Json& layers = entry.value("layers", Json::array());
   if (!layers.is_array() || layers.empty()) Fail(file, where, "layers missing");
-  const int sizeY = static_cast<int>(layers.size());
-  int sizeZ = -1;
-  int sizeX = -1;
-  for (int y = 0; y < sizeY; ++y) {
-    const Json& rows = layers[y];
-    if (!rows.is_array() || rows.empty()) Fail(file, where, fmt::format("layer {} is empty", y));
-    if (sizeZ < 0) sizeZ = static_cast<int>(rows.size());
-    if (static_cast<int>(rows.size()) != sizeZ) {
-      Fail(file, where, fmt::format("layer {} has {} rows, layer 0 has {}", y, rows.size(), sizeZ));
-    }
-    for (int z = 0; z < sizeZ; ++z) {
-      if (!rows[z].is_string()) Fail(file, where, fmt::format("layer {} row {} not text", y, z));
-      const auto len = static_cast<int>(rows[z].get<std::string>().size());
-      if (sizeX < 0) sizeX = len;
-      if (len != sizeX) {
-        Fail(file, where, fmt::format("layer {} row {} has {} cells, not {}", y, z, len, sizeX));
-      }
+  std::vector<std::vector<std::string>> rows;
+  for (size_t y = 0; y < layers.size(); ++y) {
+    if (!layers[y].is_array()) Fail(file, where, fmt::format("layer {} is empty", y));
+    std::vector<std::string>& layer = rows.emplace_back();
+    for (size_t z = 0; z < layers[y].size(); ++z) {
+      const Json& row = layers[y][z];
+      if (!row.is_string()) Fail(file, where, fmt::format("layer {} row {} not text", y, z));
+      layer.push_back(row.get<std::string>());
     }
   }
-  stage.Size = {sizeX, sizeY, sizeZ};
-  stage.BlockList.assign(static_cast<size_t>(sizeX) * sizeY * sizeZ, BlockType::Empty);
-  int spawns = 0;
-  struct PendingCutter {
-    GridPos pos;
-    GridPos side;
-  };
-  std::vector<PendingCutter> cutters;
-  std::vector<GridPos> railsAlongX;
-  for (int y = 0; y < sizeY; ++y) {
-    for (int z = 0; z < sizeZ; ++z) {
-      const std::string row = layers[y][z].get<std::string>();
-      for (int x = 0; x < sizeX; ++x) {
-        BlockType type = BlockType::Empty;
-        switch (row[static_cast<size_t>(x)]) {
-          case '.':
-            break;
-          case 'P':
-            stage.SpawnPos = {x, y, z};
-            ++spawns;
-            break;
-          case '#':
-            type = BlockType::NormalBlock;
-            break;
-          case '=':
-            type = BlockType::NormalBlock2;
-            break;
-          case 'F':
-            type = BlockType::FusionBlock;
-            break;
-          case 'G':
-            type = BlockType::GoalBlock;
-            break;
-          case 'S':
-            type = BlockType::SpineBlock;
-            break;
-          case 'L':
-            type = BlockType::LiftBlock;
-            break;
-          case 'o':
-            type = BlockType::DiffBallBlock;
-            break;
-          case 'x':
-            type = BlockType::CubeFrameBlock;
-            break;
-          case 'X':
-            type = BlockType::CubeFrameBlock2;
-            break;
-          case '+':
-            type = BlockType::RailCornerBlock;
-            break;
-          case '|':
-            type = BlockType::RailEdgeBlock;
-            break;
-          case '-':
-            railsAlongX.push_back({x, y, z});
-            type = BlockType::RailEdgeBlock;
-            break;
-          case '>':
-            cutters.push_back({{x, y, z}, {1, 0, 0}});
-            type = BlockType::CutterBlock;
-            break;
-          case '<':
-            cutters.push_back({{x, y, z}, {-1, 0, 0}});
-            type = BlockType::CutterBlock;
-            break;
-          case 'v':
-            cutters.push_back({{x, y, z}, {0, 0, 1}});
-            type = BlockType::CutterBlock;
-            break;
-          case '^':
-            cutters.push_back({{x, y, z}, {0, 0, -1}});
-            type = BlockType::CutterBlock;
-            break;
-          default:
-            Fail(file, where, fmt::format("layer {} row {}: unknown cell '{}'", y, z, row[x]));
-        }
-        stage.BlockList[static_cast<size_t>(stage.BlockListIndex(x, y, z))] = type;
-      }
-    }
-  }
-  if (spawns != 1) Fail(file, where, fmt::format("needs exactly one 'P', has {}", spawns));
-  // Rotation entries name grid cells, margin included.
-  const int m = stage.GetExpandNum();
-  for (const PendingCutter& c : cutters) {
-    const glm::vec3 angle = CutterAngle(c.side);
-    if (angle != glm::vec3(0.0f)) stage.BlockRotationList.push_back({c.pos + GridPos(m), angle});
-  }
-  // A rail edge runs along z unturned.
-  for (const GridPos& p : railsAlongX) {
-    stage.BlockRotationList.push_back({p + GridPos(m), {0.0f, 90.0f, 0.0f}});
-  }
+  std::string error;
+  const std::optional<StagePicture> picture = ParseStagePicture(rows, error);
+  if (!picture) Fail(file, where, error);
+  StageData stage = picture->ToStageData();
+  stage.idSet = *id;
 
   stage.BottomBlockType =
       entry.value("shadow", true) ? BottomBlockType::Shadow : BottomBlockType::None;

@@ -11,16 +11,9 @@
 
 namespace tw::solver {
 
-// The stages as they are drawn by hand: one picture per layer, bottom layer first, rows
-// along z and characters along x.
-//
-//   '.' empty      '#' plain block   '=' plain block, second look   'F' fusion block
-//   'G' goal       'S' spine         'L' lift                       'P' spawn (empty)
-//   '>' '<' 'v' '^' cutter with its blade towards +x, -x, +z, -z
-//   decoration: 'o' ball, 'x' cube frame, 'X' small turning cube frame, '+' rail corner,
-//   '|' rail along z, '-' rail along x
-//
-// See tools/solver/README.md for the whole file format.
+// The stages as they are drawn by hand, each as a stage picture (game/stage_data/
+// stage_picture.h) with its colours and camera. See tools/solver/README.md for the whole
+// file format.
 struct StageSource {
   StageCatalogueData catalogue;      // AnswerInputs left empty
   std::map<int, std::string> notes;  // IdSet::ToInt -> its name and what it teaches

@@ -9,6 +9,9 @@ class Scene;
 // The widget gallery ("Kit", development mode): every piece of the UI kit on one screen,
 // to look at and to drive in tests.
 class KitScene : public SceneBase<KitScene> {
+ public:
+  static constexpr const char* SCENE_NAME = "Kit";
+
  protected:
   void OnStartScene() override;
 };

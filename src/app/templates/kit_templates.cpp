@@ -24,19 +24,32 @@
 
 namespace tw {
 
+using namespace KitTemplates;
+
 namespace {
 
-constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
-constexpr glm::vec4 PLATE{1.0f, 1.0f, 1.0f, 0.92f};
-constexpr glm::vec4 TRACK{0.80f, 0.83f, 0.88f, 1.0f};
-constexpr glm::vec4 ACCENT{0.36f, 0.66f, 0.55f, 1.0f};
 constexpr glm::vec4 FILL_TINT{0.72f, 0.88f, 0.81f, 1.0f};
 constexpr glm::vec2 TOGGLE_SIZE{300.0f, 110.0f};
 constexpr float KNOB_SIZE = 92.0f;
 
-using ui_parts::MakeRect;
+Button& MakeTextButton(const std::string& name, Transform& parent, glm::vec2 size,
+                       std::string_view textId, SEClipName sound) {
+  RectTransform& rect = Rect(name, parent, size);
+  Plate(rect, PLATE, size.y * 0.5f, true);
+  Label(rect.GetTransform(), textId, 48.0f, INK);
+  auto& button = rect.Object().AddComponent<Button>();
+  rect.Object().AddComponent<ButtonSound>(sound);
+  return button;
+}
 
-UiImage& MakePlate(RectTransform& rect, glm::vec4 color, float cornerRadius, bool raycast) {
+}  // namespace
+
+RectTransform& KitTemplates::Rect(const std::string& name, Transform& parent, glm::vec2 size) {
+  return ui_parts::MakeRect(name, parent, size);
+}
+
+UiImage& KitTemplates::Plate(RectTransform& rect, glm::vec4 color, float cornerRadius,
+                             bool raycast) {
   auto& image = rect.Object().AddComponent<UiImage>();
   image.SetColor(color);
   image.cornerRadius = cornerRadius;
@@ -44,8 +57,9 @@ UiImage& MakePlate(RectTransform& rect, glm::vec4 color, float cornerRadius, boo
   return image;
 }
 
-Text& MakeLabel(Transform& parent, std::string_view textId, float fontSize, glm::vec4 color) {
-  RectTransform& rect = MakeRect("Label", parent, glm::vec2(0.0f));
+Text& KitTemplates::Label(Transform& parent, std::string_view textId, float fontSize,
+                          glm::vec4 color) {
+  RectTransform& rect = Rect("Label", parent, glm::vec2(0.0f));
   rect.Stretch();
   auto& text = rect.Object().AddComponent<Text>();
   text.fontSize = fontSize;
@@ -56,52 +70,40 @@ Text& MakeLabel(Transform& parent, std::string_view textId, float fontSize, glm:
   return text;
 }
 
-Button& MakeTextButton(const std::string& name, Transform& parent, glm::vec2 size,
-                       std::string_view textId, SEClipName sound) {
-  RectTransform& rect = MakeRect(name, parent, size);
-  MakePlate(rect, PLATE, size.y * 0.5f, true);
-  MakeLabel(rect.GetTransform(), textId, 48.0f, INK);
-  auto& button = rect.Object().AddComponent<Button>();
-  rect.Object().AddComponent<ButtonSound>(sound);
-  return button;
-}
-
-}  // namespace
-
 ToggleController& KitTemplates::Toggle(Transform& parent, std::string key) {
-  RectTransform& track = MakeRect("Toggle", parent, TOGGLE_SIZE);
-  MakePlate(track, TRACK, TOGGLE_SIZE.y * 0.5f, true);
-  RectTransform& fillRect = MakeRect("Fill", track.GetTransform(), glm::vec2(0.0f));
+  RectTransform& track = Rect("Toggle", parent, TOGGLE_SIZE);
+  Plate(track, TRACK, TOGGLE_SIZE.y * 0.5f, true);
+  RectTransform& fillRect = Rect("Fill", track.GetTransform(), glm::vec2(0.0f));
   fillRect.Stretch();
-  UiImage& fill = MakePlate(fillRect, ACCENT, TOGGLE_SIZE.y * 0.5f, false);
+  UiImage& fill = Plate(fillRect, ACCENT, TOGGLE_SIZE.y * 0.5f, false);
   fill.type = UiImage::Type::Filled;
   fill.fillMethod = UiImage::FillMethod::Horizontal;
   fill.fillOrigin = UiImage::ORIGIN_LEFT;
 
   // The words sit on the side the knob leaves free.
-  RectTransform& on = MakeRect("On", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
+  RectTransform& on = Rect("On", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
   on.anchoredPosition.x = -TOGGLE_SIZE.x * 0.22f;
-  MakeLabel(on.GetTransform(), "kit.toggle.on", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-  RectTransform& off = MakeRect("Off", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
+  Label(on.GetTransform(), "kit.toggle.on", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  RectTransform& off = Rect("Off", track.GetTransform(), {TOGGLE_SIZE.x * 0.5f, TOGGLE_SIZE.y});
   off.anchoredPosition.x = TOGGLE_SIZE.x * 0.22f;
-  MakeLabel(off.GetTransform(), "kit.toggle.off", 40.0f, INK);
+  Label(off.GetTransform(), "kit.toggle.off", 40.0f, INK);
 
-  RectTransform& knob = MakeRect("Handle", track.GetTransform(), glm::vec2(KNOB_SIZE));
-  MakePlate(knob, {1.0f, 1.0f, 1.0f, 1.0f}, KNOB_SIZE * 0.5f, false);
+  RectTransform& knob = Rect("Handle", track.GetTransform(), glm::vec2(KNOB_SIZE));
+  Plate(knob, {1.0f, 1.0f, 1.0f, 1.0f}, KNOB_SIZE * 0.5f, false);
   return track.Object().AddComponent<ToggleController>(
       ToggleController::Parts{std::move(key), &on.Object(), &off.Object(), &fill, &knob});
 }
 
 ButtonFiller& KitTemplates::FillButton(Transform& parent, std::string_view textId, glm::vec2 size) {
-  RectTransform& rect = MakeRect("FillButton", parent, size);
-  MakePlate(rect, PLATE, size.y * 0.5f, true);
-  RectTransform& fillRect = MakeRect("Fill", rect.GetTransform(), glm::vec2(0.0f));
+  RectTransform& rect = Rect("FillButton", parent, size);
+  Plate(rect, PLATE, size.y * 0.5f, true);
+  RectTransform& fillRect = Rect("Fill", rect.GetTransform(), glm::vec2(0.0f));
   fillRect.Stretch();
-  UiImage& fill = MakePlate(fillRect, FILL_TINT, size.y * 0.5f, false);
+  UiImage& fill = Plate(fillRect, FILL_TINT, size.y * 0.5f, false);
   fill.type = UiImage::Type::Filled;
   fill.fillMethod = UiImage::FillMethod::Horizontal;
   fill.fillOrigin = UiImage::ORIGIN_LEFT;
-  MakeLabel(rect.GetTransform(), textId, 48.0f, INK);
+  Label(rect.GetTransform(), textId, 48.0f, INK);
   auto& button = rect.Object().AddComponent<Button>();
   button.SetTargetGraphic(rect.Object().GetComponent<UiImage>());
   rect.Object().AddComponent<ButtonSound>(SEClipName::BUTTON_POSITIVE);
@@ -109,20 +111,20 @@ ButtonFiller& KitTemplates::FillButton(Transform& parent, std::string_view textI
 }
 
 RoundedGauge& KitTemplates::Gauge(Transform& parent, glm::vec2 size) {
-  RectTransform& back = MakeRect("Gauge", parent, size);
-  MakePlate(back, TRACK, size.y * 0.5f, false);
+  RectTransform& back = Rect("Gauge", parent, size);
+  Plate(back, TRACK, size.y * 0.5f, false);
   // The filled part is as wide as the gauge and hangs left of its anchor at the gauge's left
   // edge, so its anchored x is how far it has come in; the mask cuts off the rest.
   back.Object().AddComponent<RectMask>();
-  RectTransform& filled = MakeRect("Filled", back.GetTransform(), size);
+  RectTransform& filled = Rect("Filled", back.GetTransform(), size);
   filled.SetAnchor({0.0f, 0.5f});
   filled.pivot = {1.0f, 0.5f};
-  MakePlate(filled, ACCENT, size.y * 0.5f, false);
+  Plate(filled, ACCENT, size.y * 0.5f, false);
   return back.Object().AddComponent<RoundedGauge>(&filled);
 }
 
 CreditViewElement& KitTemplates::CreditElement(Transform& parent, float width) {
-  RectTransform& rect = MakeRect("CreditViewElement", parent, {width, 0.0f});
+  RectTransform& rect = Rect("CreditViewElement", parent, {width, 0.0f});
   auto& text = rect.Object().AddComponent<Text>();
   text.fontSize = 26.0f;
   text.SetColor(INK);
@@ -162,13 +164,13 @@ std::vector<CreditData> KitTemplates::ShippedCredits() {
 }
 
 ExternalSiteConfirmDialog& KitTemplates::ConfirmDialog(Transform& parent) {
-  RectTransform& root = MakeRect("ExternalSiteConfirmDialog", parent, glm::vec2(0.0f));
+  RectTransform& root = Rect("ExternalSiteConfirmDialog", parent, glm::vec2(0.0f));
   root.Stretch();
   // The dimmed screen takes every tap that misses the panel.
-  MakePlate(root, {0.0f, 0.0f, 0.0f, AlphaModel::Alpha}, 0.0f, true);
-  RectTransform& panel = MakeRect("Panel", root.GetTransform(), {860.0f, 560.0f});
-  MakePlate(panel, {1.0f, 1.0f, 1.0f, 1.0f}, 48.0f, false);
-  RectTransform& message = MakeRect("Message", panel.GetTransform(), {760.0f, 240.0f});
+  Plate(root, {0.0f, 0.0f, 0.0f, AlphaModel::Alpha}, 0.0f, true);
+  RectTransform& panel = Rect("Panel", root.GetTransform(), {860.0f, 560.0f});
+  Plate(panel, {1.0f, 1.0f, 1.0f, 1.0f}, 48.0f, false);
+  RectTransform& message = Rect("Message", panel.GetTransform(), {760.0f, 240.0f});
   message.anchoredPosition = {0.0f, 110.0f};
   auto& text = message.Object().AddComponent<Text>();
   text.fontSize = 50.0f;

@@ -89,9 +89,14 @@ SceneObject& FusionEdge(SceneObject& parent, vec4 color) {
 
 namespace {
 
-// Fades the ghost of a killed cube out each time the effect is shown.
+// Fades the ghost of a killed cube each time the effect is shown. A cube killed on the
+// stage (a spine) leaves a faint mark where it died; one that fell out of the stage is below
+// every cell, where a mark would float beside the picture or over the controls, so its
+// ghost fades away completely.
 class GhostFade : public Component {
  public:
+  static constexpr float FALLEN_OUT_BELOW = 0.5f;  // world height of a cube under the grid
+
   explicit GhostFade(float alpha) : alpha(alpha) {}
 
  protected:
@@ -102,8 +107,10 @@ class GhostFade : public Component {
     tween.Kill();
     GetTransform().SetLocalScale(vec3(0.9f));
     m.SetColor(vec4(vec3(m.Color()), alpha));
+    const bool fellOut = GetTransform().Position().y < FALLEN_OUT_BELOW;
     tween = Tweens::To([&m] { return m.Color().a; },
-                       [&m](float a) { m.SetColor(vec4(vec3(m.Color()), a)); }, alpha * 0.35f, 0.8)
+                       [&m](float a) { m.SetColor(vec4(vec3(m.Color()), a)); },
+                       fellOut ? 0.0f : alpha * 0.35f, fellOut ? 0.5 : 0.8)
                 .SetEase(Ease::OutCubic)
                 .SetLink(*this);
     Tweens::Scale(GetTransform(), 0.7f, 0.8).SetEase(Ease::OutCubic).SetLink(*this);

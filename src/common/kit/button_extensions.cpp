@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -38,10 +39,7 @@ void MarkClicked(Button& button) {
 }  // namespace
 
 void ButtonExtensions::OnClick(Button* button, std::function<void()> onClick) {
-  if (!button) {
-    Log::Error("buttonがnullです");
-    return;
-  }
+  if (!Require(button, "buttonがnullです")) return;
   auto& dictionary = State().buttonActionDictionary;
   if (dictionary.find(button) == dictionary.end()) {
     dictionary[button];
@@ -51,10 +49,7 @@ void ButtonExtensions::OnClick(Button* button, std::function<void()> onClick) {
 }
 
 void ButtonExtensions::OnClickForce(Button* button, std::function<void()> onClick) {
-  if (!button) {
-    Log::Error("buttonがnullです");
-    return;
-  }
+  if (!Require(button, "buttonがnullです")) return;
   Ref<Button> ref(button);
   button->OnClickEvent()
       .Subscribe([ref, onClick = std::move(onClick)] {

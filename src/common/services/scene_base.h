@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "common/services/scene_loader.h"
@@ -12,10 +10,6 @@
 #include "engine/scene/world.h"
 
 namespace tw {
-
-// The scene name of a controller class: its name without namespace, every "Scene" deleted
-// (TitleScene -> "Title").
-std::string SceneNameOfClass(std::string_view className);
 
 // The controller of a scene. TScene is the concrete controller; with TArgument, the caller
 // hands the new scene a value, captured at the call and delivered unchanged once the
@@ -81,11 +75,13 @@ class SceneDoor<void> {
   }
 };
 
+// What every scene controller shares: its scene's name, finding it, switching to it.
+// TScene names its scene with `static constexpr const char* SCENE_NAME`.
 template <class TScene>
-class SceneBase<TScene, void> : public Component, public SceneStartReceiver {
+class SceneController : public Component, public SceneStartReceiver {
  public:
   static const std::string& SceneName() {
-    static const std::string name = SceneNameOfClass(ReadableTypeName(typeid(TScene)));
+    static const std::string name = TScene::SCENE_NAME;
     return name;
   }
   // The first TScene of the loaded scene of that name (root objects in order, each with its
@@ -100,21 +96,30 @@ class SceneBase<TScene, void> : public Component, public SceneStartReceiver {
   // The same permission whichever scene class it is asked through.
   static void AllowChangeScene() { SceneLoader::AllowChangeScene(); }
 
-  void ReceiveSceneStart() final { OnStartScene(); }
+  void ReceiveSceneStart() final { StartScene(); }
 
+ private:
+  // The scene was opened without an argument.
+  virtual void StartScene() = 0;
+
+  static void OnSceneLoaded() {
+    SceneController* controller = SceneBaseInScene();
+    if (controller) controller->StartScene();
+  }
+};
+
+template <class TScene>
+class SceneBase<TScene, void> : public SceneController<TScene> {
  protected:
   virtual void OnStartScene() = 0;
 
  private:
-  static void OnSceneLoaded() {
-    SceneBase* controller = SceneBaseInScene();
-    if (controller) controller->OnStartScene();
-  }
+  void StartScene() final { OnStartScene(); }
 };
 
 template <class TScene, class TArgument>
-class SceneBase : public SceneBase<TScene, void>, public SceneArgumentReceiver<TArgument> {
-  using Base = SceneBase<TScene, void>;
+class SceneBase : public SceneController<TScene>, public SceneArgumentReceiver<TArgument> {
+  using Base = SceneController<TScene>;
 
  public:
   using Base::ChangeScene;
@@ -131,8 +136,10 @@ class SceneBase : public SceneBase<TScene, void>, public SceneArgumentReceiver<T
 
  protected:
   virtual void OnStartScene(const TArgument& argument) = 0;
-  // Started without an argument: the default value.
-  void OnStartScene() override { OnStartScene(TArgument{}); }
+
+ private:
+  // Opened without an argument: the default value.
+  void StartScene() final { OnStartScene(TArgument{}); }
 };
 
 }  // namespace tw

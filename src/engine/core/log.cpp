@@ -34,11 +34,16 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view message, std::string_view where) {
   LogState& state = State();
-  LogEntry entry{level, std::string(message)};
+  LogEntry entry{level, std::string(message), std::string(where)};
   if (state.echo && level >= state.minimumEcho) {
-    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), entry.message.c_str());
+    if (entry.where.empty()) {
+      std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), entry.message.c_str());
+    } else {
+      std::fprintf(stderr, "[%s] %s (%s)\n", LogLevelName(level), entry.message.c_str(),
+                   entry.where.c_str());
+    }
   }
   // Copy: a sink may add or remove sinks while we deliver.
   auto sinks = state.sinks;

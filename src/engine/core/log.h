@@ -14,6 +14,8 @@ const char* LogLevelName(LogLevel level);
 struct LogEntry {
   LogLevel level;
   std::string message;
+  // "src/game/flow/game_scene.cpp:16" for an error from a failed Require; empty otherwise.
+  std::string where;
 };
 
 // The engine log. Messages are UTF-8 and pass through untouched (the game logs Japanese).
@@ -24,7 +26,7 @@ class Log {
   static void Info(std::string_view message) { Write(LogLevel::Info, message); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
-  static void Write(LogLevel level, std::string_view message);
+  static void Write(LogLevel level, std::string_view message, std::string_view where = {});
 
   // Extra sinks (the trace output, tests). Returns an id for RemoveSink.
   static int AddSink(Sink sink);

@@ -32,6 +32,7 @@ enum class Key {
   Tab,
   Home,
   End,
+  M,
   Count
 };
 

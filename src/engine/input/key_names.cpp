@@ -44,6 +44,8 @@ const char* KeyName(Key key) {
       return "Return";
     case Key::Space:
       return "Space";
+    case Key::M:
+      return "M";
     case Key::Tab:
       return "Tab";
     case Key::Home:

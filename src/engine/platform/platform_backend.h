@@ -7,6 +7,7 @@
 
 namespace tw {
 
+class Gyroscope;
 class Platform;
 class Rumble;
 
@@ -33,6 +34,8 @@ class PlatformBackend {
   virtual std::optional<std::string> PreferredLanguage() = 0;
   // The device's own rumble.
   virtual Rumble& DeviceRumble() = 0;
+  // The device's gyroscope (one that has none says so when enabled).
+  virtual Gyroscope& DeviceGyroscope() = 0;
 };
 
 }  // namespace tw

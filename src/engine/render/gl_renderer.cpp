@@ -68,14 +68,17 @@ void main() {
   float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * uRim;
   vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + uEmission;
   vec3 rgb = mix(lit, uColor.rgb + uEmission, clamp(uUnlit, 0.0, 1.0));
+  // A see-through face keeps its edge lines as solid as they are on an opaque one.
+  float edgeCover = 0.0;
   if (uEdge > 0.0) {
     vec3 d = (0.5 - abs(vLocalPosition)) * uScale + abs(vLocalNormal) * 1.0e4;
     float e = min(d.x, min(d.y, d.z));
     float aa = max(fwidth(e), 1.0e-4);
     float k = 1.0 - smoothstep(uEdge - aa, uEdge + aa, e);
-    rgb = mix(rgb, uEdgeColor.rgb, k * uEdgeColor.a);
+    edgeCover = k * uEdgeColor.a;
+    rgb = mix(rgb, uEdgeColor.rgb, edgeCover);
   }
-  fragColor = vec4(rgb, uColor.a);
+  fragColor = vec4(rgb, max(uColor.a, edgeCover));
 }
 )";
 
@@ -308,6 +311,10 @@ void GlRenderer::Draw() {
 
 int GlRenderer::LastUiDrawCount() const {
   return ui ? ui->LastDrawCount() : 0;
+}
+
+int GlRenderer::UiVertexCount() const {
+  return ui ? ui->LastVertexCount() : 0;
 }
 
 void GlRenderer::DrawScene(glm::ivec2 size) {

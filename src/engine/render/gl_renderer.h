@@ -39,6 +39,8 @@ class GlRenderer : public FrameRenderer {
   // Draw calls of the 3-D pass, and of the UI pass.
   int LastDrawCount() const { return drawCount; }
   int LastUiDrawCount() const;
+  // Vertices the UI pass built in the last Draw.
+  int UiVertexCount() const;
 
  private:
   struct GpuMesh {

@@ -85,7 +85,7 @@ std::shared_ptr<const Mesh> MakePointed(const char* name, int sides, float radiu
   std::vector<uint32_t> indices;
   const glm::vec3 tip(0, 1, 0);
   auto corner = [&](int i) {
-    const float a = turn + glm::two_pi<float>() * static_cast<float>(i) / sides;
+    const float a = turn + glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
     return glm::vec3(std::cos(a) * radius, 0, std::sin(a) * radius);
   };
   for (int i = 0; i < sides; ++i) {

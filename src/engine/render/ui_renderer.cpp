@@ -77,6 +77,13 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
+// Whether a window rect, scaled to drawable pixels, meets a clip box (x, y, width, height).
+bool Overlaps(const UiRect& r, float pixelScale, glm::vec4 clip) {
+  const glm::vec2 lo = r.min * pixelScale;
+  const glm::vec2 hi = r.Max() * pixelScale;
+  return lo.x < clip.x + clip.z && hi.x > clip.x && lo.y < clip.y + clip.w && hi.y > clip.y;
+}
+
 }  // namespace
 
 bool UiRenderer::Init(bool gles) {
@@ -195,6 +202,8 @@ void UiRenderer::Walk(SceneObject& o, Canvas& canvas, float alpha, bool clipped,
     for (Graphic* g : graphics) {
       if (!g->Enabled() || g->GetColor().a * g->Tint().a <= 0.0f) continue;
       const bool graphicClipped = clipped && g->maskable;
+      // Clipped away whole (a row scrolled out of its list): nothing to build.
+      if (graphicClipped && !Overlaps(rect->ScreenRect(), canvas.PixelScale(), clip)) continue;
       scratch.Clear();
       g->Populate(scratch, ppu);
       for (UiBatch& b : scratch.batches) {

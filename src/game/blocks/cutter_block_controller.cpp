@@ -4,6 +4,7 @@
 
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
@@ -121,10 +122,7 @@ void CutterBlockController::CutterDownImmediate() {
 Routine CutterBlockController::MoveBlade(float posY, float scaleZ) {
   bladeTween.Kill();
   Transform* blade = CutterMain();
-  if (!blade) {
-    Log::Error("cutterMainが見つかりません: " + Object().Name());
-    co_return;
-  }
+  if (!Require(blade, "cutterMainが見つかりません: ", Object().Name())) co_return;
   const Ref<SceneObject> bladeObject(&blade->Object());
   auto getScaleZ = [bladeObject] {
     SceneObject* o = bladeObject.Get();

@@ -5,6 +5,7 @@
 
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/i_movable_block.h"
 #include "game/model/model_provider.h"
@@ -71,10 +72,7 @@ bool LiftBlockController::CanLift() const {
 
 Routine LiftBlockController::CheckAction(CustomActionTiming timing, GridPos) {
   if (!IsLift(timing) || !CanLift()) co_return;
-  if (!liftedBlock) {
-    Log::Error("liftedBlockが見つかりません: " + Object().Name());
-    co_return;
-  }
+  if (!Require(liftedBlock, "liftedBlockが見つかりません: ", Object().Name())) co_return;
   if (SEManager* se = SEManager::I()) {
     se->Play(SEClipName::LIFT_UP, std::nullopt, SEManager::DEFAULT_PRIORITY);
   }
@@ -100,6 +98,7 @@ Routine LiftBlockController::PlayLiftAnim() {
     if (LiftedBlockController* p = platform.Get()) p->MoveImmediate(-UP);
     if (auto* movable = dynamic_cast<IMovableBlock*>(cube.Get())) movable->MoveImmediateTo(o);
   });
+  carriedPartner = partner;
   if (f) {
     if (auto* movable = dynamic_cast<IMovableBlock*>(partner.Get())) {
       moves.push_back(StartRoutine(movable->MoveTo(*f + UP, static_cast<float>(LIFT_DURATION))));
@@ -126,18 +125,53 @@ void LiftBlockController::Lift() {
   const OptionalGridPos f = player->FusionedPlayerPos();
   const GridPos liftable = stage->GetPos(this) + UP;
 
+  // A cutter may have parted the body on its way up, leaving the fusion block on the
+  // platform as a block of the grid: it rides up with the platform.
+  const Ref<BlockBaseController> rider(stage->GetBlock(liftable));
+  if (rider && rider == carriedPartner && rider.Get() != player->FusionedPlayer()) {
+    stage->RemoveBlock(liftable);
+    stage->AddBlock(liftable + UP, rider.Get());
+    UndoManager::AddRecord([liftable, rider] {
+      StageModel* s = ModelProvider::StageModel();
+      if (!s || !rider) return;
+      s->RemoveBlock(liftable + UP);
+      s->AddBlock(liftable, rider.Get());
+    });
+  }
   stage->AddBlock(liftable, platform);
   UndoManager::AddRecord([liftable] {
     if (StageModel* s = ModelProvider::StageModel()) s->RemoveBlock(liftable);
   });
 
   // Whichever cube stood on the lift, the whole body goes up one cell.
-  if (o != liftable && !(f && *f == liftable)) return;
-  const OptionalGridPos raised = f ? OptionalGridPos(*f + UP) : std::nullopt;
-  player->UpdatePlayerPos(o + UP, raised);
-  UndoManager::AddRecord([o, f] {
-    if (PlayerModel* p = ModelProvider::PlayerModel()) p->UpdatePlayerPos(o, f);
-  });
+  if (o == liftable || (f && *f == liftable)) {
+    const OptionalGridPos raised = f ? OptionalGridPos(*f + UP) : std::nullopt;
+    player->UpdatePlayerPos(o + UP, raised);
+    UndoManager::AddRecord([o, f] {
+      if (PlayerModel* p = ModelProvider::PlayerModel()) p->UpdatePlayerPos(o, f);
+    });
+  }
+  ShowCarriedCubesWhereTheyAre();
+}
+
+void LiftBlockController::ShowCarriedCubesWhereTheyAre() {
+  // A cutter may split the body while it rises: the cube it cuts off stays in its cell, and
+  // the split's pulse stops the rise of the cubes it pulses. The cubes the lift carried end
+  // where the models have them; the undo records put them back by absolute positions.
+  const PlayerModel* player = ModelProvider::PlayerModel();
+  const StageModel* stage = ModelProvider::StageModel();
+  if (auto* cube = dynamic_cast<IMovableBlock*>(player->OriginalPlayer())) {
+    cube->MoveImmediateTo(player->OriginalPlayerPos());
+  }
+  BlockBaseController* partner = carriedPartner.Get();
+  carriedPartner.Reset();
+  auto* movable = dynamic_cast<IMovableBlock*>(partner);
+  if (!movable) return;
+  if (partner == player->FusionedPlayer()) {
+    movable->MoveImmediateTo(*player->FusionedPlayerPos());
+  } else {
+    movable->MoveImmediateTo(stage->GetPos(partner));
+  }
 }
 
 }  // namespace tw

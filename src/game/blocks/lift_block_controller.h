@@ -32,10 +32,13 @@ class LiftBlockController final : public StageBlockController, public ICustomAct
   bool CanLift() const;
   void Lift();
   Routine PlayLiftAnim();
+  void ShowCarriedCubesWhereTheyAre();
   // The cell the platform rises into; nothing without a stage model.
   std::optional<GridPos> LiftableCell() const;
 
   Ref<LiftedBlockController> liftedBlock;
+  // The partner the running lift started to carry; null without one.
+  Ref<BlockBaseController> carriedPartner;
 };
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "game/blocks/lifted_block_controller.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
@@ -20,10 +21,7 @@ void LiftedBlockController::Show(float, std::function<void()>) {
 
 void LiftedBlockController::SetLight(bool isOn) {
   MeshRenderer* r = meshRenderer.Get();
-  if (!r) {
-    Log::Error("meshRendererが見つかりません: " + Object().Name());
-    return;
-  }
+  if (!Require(r, "meshRendererが見つかりません: ", Object().Name())) return;
   r->GetMaterial().SetFloat(CIRCLE_RADIUS_PROPERTY, isOn ? LIGHT_ON_RADIUS : 0.0f);
 }
 

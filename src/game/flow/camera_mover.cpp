@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +15,7 @@ namespace tw {
 
 void CameraMover::Awake() {
   cam = Object().GetComponentInChildren<Camera>(true);
+  if (Camera* c = cam.Get()) baseSize = c->orthographicSize;
   GameStateHandler::OnInitializeEvent()
       .Subscribe([this](const StageData& stageData) { InitializeCameraMove(stageData, false); })
       .AddTo(*this);
@@ -42,6 +44,28 @@ float CameraMover::TargetSize(const StageData& stageData) {
   return std::max(stageData.CameraSize + BASE_CAMERA_SIZE, MIN_CAMERA_SIZE);
 }
 
+float CameraMover::ShapeFactor(float aspect) {
+  if (!(aspect > 0.0f)) return 1.0f;
+  // Portrait: the width is the short side; landscape: the height is.
+  return aspect < 1.0f ? REFERENCE_ASPECT / aspect : REFERENCE_ASPECT;
+}
+
+float CameraMover::CurrentAspect() {
+  const glm::ivec2 size = Platform::I().DrawableSize();
+  if (size.x <= 0 || size.y <= 0) return REFERENCE_ASPECT;
+  return static_cast<float>(size.x) / static_cast<float>(size.y);
+}
+
+void CameraMover::ApplySize() {
+  appliedAspect = CurrentAspect();
+  if (Camera* c = cam.Get()) c->orthographicSize = baseSize * ShapeFactor(appliedAspect);
+}
+
+void CameraMover::Update() {
+  // The window may change shape at any time; a running size tween applies it itself.
+  if (CurrentAspect() != appliedAspect) ApplySize();
+}
+
 void CameraMover::InitializeCameraMove(const StageData& stageData, bool isFlash) {
   const double d = isFlash ? 0.0 : MOVE_DURATION;
   const glm::vec3 target = TargetPosition(stageData);
@@ -52,10 +76,14 @@ void CameraMover::InitializeCameraMove(const StageData& stageData, bool isFlash)
   rig.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   moveTween = Tweens::Move(rig, target, d).SetEase(Ease::OutBack, MOVE_OVERSHOOT).SetLink(*this);
   if (Camera* c = cam.Get()) {
-    Ref<Camera> ref(c);
-    sizeTween = Tweens::To([ref] { return ref ? ref->orthographicSize : 0.0f; },
-                           [ref](float v) {
-                             if (ref) ref->orthographicSize = v;
+    // The tween starts from what the camera shows now, in reference-screen terms.
+    baseSize = c->orthographicSize / ShapeFactor(CurrentAspect());
+    Ref<CameraMover> self(this);
+    sizeTween = Tweens::To([self] { return self ? self->baseSize : 0.0f; },
+                           [self](float v) {
+                             if (!self) return;
+                             self->baseSize = v;
+                             self->ApplySize();
                            },
                            TargetSize(stageData), d)
                     .SetLink(*c);

@@ -26,7 +26,13 @@ class CameraMover : public Component {
   // Where the rig settles for a stage: the centre of the authored volume in grid
   // coordinates, shifted by the stage's camera offset and two cells down.
   static glm::vec3 TargetPosition(const StageData& stageData);
+  // The orthographic size on the reference portrait screen.
   static float TargetSize(const StageData& stageData);
+  // The reference screen's shape (width over height) the stages are framed for.
+  static constexpr float REFERENCE_ASPECT = 1080.0f / 1920.0f;
+  // What the size is multiplied by on a screen of `aspect`, so the stage fills the same
+  // share of the screen's short side as on the reference screen (1 there).
+  static float ShapeFactor(float aspect);
 
   // Frames a stage; `isFlash` makes both tweens instantaneous.
   void InitializeCameraMove(const StageData& stageData, bool isFlash);
@@ -37,9 +43,16 @@ class CameraMover : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
+  static float CurrentAspect();
+  void ApplySize();
+
   Ref<Camera> cam;
+  // The size the framing tweens; the camera gets it scaled for the screen's shape.
+  float baseSize = 0.0f;
+  float appliedAspect = 0.0f;
   TweenHandle moveTween;
   TweenHandle sizeTween;
 };

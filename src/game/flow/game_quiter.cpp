@@ -3,6 +3,7 @@
 #include "common/services/scene_base.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/scene/scene_object.h"
 #include "game/stage/stage_manager.h"
@@ -24,10 +25,7 @@ SelectSceneArgument GameQuiter::MakeClearArgument(IdSet cleared, const StageData
   SelectSceneArgument argument;
   argument.IsGroupView = false;
   argument.TargetIdSet = cleared.GetNext();
-  if (!holder) {
-    Log::Error("stageDataHolderがありません");
-    return argument;
-  }
+  if (!Require(holder, "stageDataHolderがありません")) return argument;
   // Only the successors are filtered: the cleared stage itself may already be recorded.
   for (const IdSet& id : holder->GetUnlockableIdSets(cleared)) {
     if (!ClearedStageIdList::Contains(id)) argument.UnlockIdSets.push_back(id);

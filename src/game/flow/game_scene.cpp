@@ -1,6 +1,7 @@
 #include "game/flow/game_scene.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "game/flow/game_loader.h"
 
 namespace tw {
@@ -12,10 +13,7 @@ void GameScene::SetGameLoader(GameLoader* loader) {
 }
 
 void GameScene::OnStartScene(const Argument& argument) {
-  if (!gameLoader) {
-    Log::Error("GameLoaderがありません");
-    return;
-  }
+  if (!Require(gameLoader, "GameLoaderがありません")) return;
   Log::Info("Game: " + argument.PlayingIdSet.ToString());
   gameLoader->Load(argument);
 }

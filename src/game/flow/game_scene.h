@@ -11,6 +11,7 @@ class GameLoader;
 // The game scene's controller: hands the stage to the loader.
 class GameScene : public SceneBase<GameScene, GameSceneArgument> {
  public:
+  static constexpr const char* SCENE_NAME = GAME_SCENE_NAME;
   using Argument = GameSceneArgument;
 
   explicit GameScene(GameLoader* gameLoader = nullptr);

@@ -1,5 +1,6 @@
 #include "game/flow/pad_action_listener.h"
 
+#include "common/kit/modal_layer.h"
 #include "common/kit/pad_actions.h"
 #include "common/kit/page_scroll_handler.h"
 #include "engine/core/engine.h"
@@ -11,7 +12,9 @@ namespace tw {
 void PadActionListener::Update() {
   const Input& input = Engine::I().GetInput();
   if (input.GetPadDown(PadButton::A)) PadActions::Confirm();
-  if (input.GetPadDown(PadButton::B) && !GameStateHandler::IsPlayingOrGameOver()) {
+  // In a stage B undoes, unless a panel or card covers the stage.
+  if (input.GetPadDown(PadButton::B) &&
+      (!GameStateHandler::IsPlayingOrGameOver() || ModalLayer::AnyOpen())) {
     PadActions::Back();
   }
   if (input.GetPadDown(PadButton::Start)) PadActions::OpenSettings();

@@ -1,5 +1,6 @@
 #include "game/flow/prev_next_stage_listener.h"
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/development_mode.h"
@@ -8,7 +9,7 @@
 namespace tw {
 
 void PrevNextStageListener::Update() {
-  if (!IsDevelopmentMode()) return;
+  if (!IsDevelopmentMode() || ModalLayer::AnyOpen()) return;
   const Input& input = Engine::I().GetInput();
   const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
   if (input.GetKeyDown(Key::LeftBracket)) {

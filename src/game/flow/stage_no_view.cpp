@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/stage_data/id_set.h"
@@ -28,10 +29,7 @@ std::string StageNoView::StageNoText(std::string_view textTemplate, const IdSet&
 
 void StageNoView::Awake() {
   stageNoText = GetComponent<Text>();
-  if (!stageNoText) {
-    Log::Error("Textが見つかりません: " + Object().Name());
-    return;
-  }
+  if (!Require(stageNoText, "Textが見つかりません: ", Object().Name())) return;
   localizer = GetComponent<TextLocalizer>();
   if (!localizer) localizer = &Object().AddComponent<TextLocalizer>();
   if (templates.empty()) {

@@ -109,7 +109,8 @@ class Painter {
     constexpr int STEPS = 8;
     for (int corner = 0; corner < 4; ++corner) {
       for (int i = 0; i <= STEPS; ++i) {
-        const float a = glm::radians(-90.0f + 90.0f * corner + 90.0f * i / STEPS);
+        const float a = glm::radians(-90.0f + 90.0f * static_cast<float>(corner) +
+                                     90.0f * static_cast<float>(i) / STEPS);
         pts.push_back(centres[corner] + radius * glm::vec2(std::cos(a), std::sin(a)));
       }
     }
@@ -170,7 +171,8 @@ struct Diagram {
 };
 
 constexpr glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+          static_cast<float>(b) / 255.0f, a};
 }
 
 // The colours the pieces have in play.
@@ -411,8 +413,8 @@ void DrawText(Image& image, const std::string& text, glm::vec2 boxMin, glm::vec2
     const Font::Glyph& glyph = font->GetGlyph(g.codepoint, px, g.bold);
     if (!glyph.visible || !glyph.page) continue;
     const Texture& page = *glyph.page;
-    const glm::ivec2 src(std::lround(glyph.uvMin.x * page.Width()),
-                         std::lround(glyph.uvMin.y * page.Height()));
+    const glm::ivec2 src(std::lround(glyph.uvMin.x * static_cast<float>(page.Width())),
+                         std::lround(glyph.uvMin.y * static_cast<float>(page.Height())));
     // The layout's y runs up from the box's bottom; the picture's runs down from its top.
     const glm::vec2 pen(boxMin.x + g.pen.x, boxMin.y + boxSize.y - g.pen.y);
     const glm::ivec2 dst(std::lround(pen.x + glyph.offset.x), std::lround(pen.y + glyph.offset.y));

@@ -3,7 +3,9 @@
 #include "common/kit/alpha_model.h"
 #include "common/kit/button_extensions.h"
 #include "common/kit/graphic_extensions.h"
+#include "common/kit/modal_layer.h"
 #include "common/kit/pad_actions.h"
+#include "common/kit/view_events.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/button.h"
@@ -37,6 +39,10 @@ TutorialController& TutorialController::Create(Transform& parent) {
   ButtonExtensions::OnClickForce(&button, [ref] {
     if (TutorialController* c = ref.Get()) c->OnClose();
   });
+  // Escape closes it as a tap would: only once it is fully shown.
+  card.AddComponent<ModalLayer>([ref] {
+    if (TutorialController* c = ref.Get()) c->OnClose();
+  });
   return controller;
 }
 
@@ -60,6 +66,7 @@ void TutorialController::Show(std::shared_ptr<Sprite> sprite) {
       .Append(UiTweens::Fade(*back, AlphaModel::Alpha, BACK_FADEIN_DURATION))
       .Append(UiTweens::Fade(*picture, 1.0f, IMAGE_FADEIN_DURATION));
   sequence = s.Handle().SetLink(*this).OnComplete([this] { canClose = true; });
+  ViewEvents::Shown(VIEW_NAME);
 }
 
 void TutorialController::OnClose() {
@@ -68,6 +75,7 @@ void TutorialController::OnClose() {
   UiImage* picture = tutorialImage.Get();
   if (!back || !picture) return;
   canClose = false;  // one close per card
+  ViewEvents::Hidden(VIEW_NAME);
   sequence.Kill();
   Sequence s = Sequence::Create();
   s.Append(UiTweens::Fade(*picture, 0.0f, FADEOUT_DURATION))

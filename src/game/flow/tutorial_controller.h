@@ -24,6 +24,8 @@ class TutorialController : public Component {
   // The picture's size on the 1080x1920 reference canvas.
   static constexpr float IMAGE_WIDTH = 900.0f;
   static constexpr float IMAGE_HEIGHT = 1200.0f;
+  // Its name in the trace's view lines.
+  static constexpr const char* VIEW_NAME = "tutorial";
 
   TutorialController(UiImage* backImage, UiImage* tutorialImage);
 

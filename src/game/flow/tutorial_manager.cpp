@@ -4,6 +4,7 @@
 
 #include "common/services/localization/image_localizer.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_image.h"
@@ -41,10 +42,7 @@ void TutorialManager::OnLoad(const IdSet& idSet) {
   if (!entry) return;
   if (TutorialController* old = instance.Get()) old->Object().Destroy();
   instance.Reset();
-  if (!tutorialPrefab) {
-    Log::Error("tutorialPrefabがありません");
-    return;
-  }
+  if (!Require(tutorialPrefab, "tutorialPrefabがありません")) return;
   SceneObject* parentObject = cardParent.Get();
   Transform& parent = parentObject ? parentObject->GetTransform() : GetTransform();
   TutorialController& card = tutorialPrefab(parent);

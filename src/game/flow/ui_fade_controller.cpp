@@ -1,6 +1,7 @@
 #include "game/flow/ui_fade_controller.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
@@ -10,10 +11,7 @@ namespace tw {
 
 void UIFadeController::Awake() {
   canvasGroup = GetComponent<CanvasGroup>();
-  if (!canvasGroup) {
-    Log::Error("CanvasGroupが見つかりません: " + Object().Name());
-    return;
-  }
+  if (!Require(canvasGroup, "CanvasGroupが見つかりません: ", Object().Name())) return;
   SetAlphaImmediate(0.0f);
   GameStateHandler::OnInitializeEvent().Subscribe([this] { SetAlphaImmediate(0.0f); }).AddTo(*this);
   GameStateHandler::OnPlayEvent().Subscribe([this] { FadeTo(1.0f, FADEIN_DURATION); }).AddTo(*this);

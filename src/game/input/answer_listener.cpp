@@ -1,5 +1,6 @@
 #include "game/input/answer_listener.h"
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/development_mode.h"
@@ -14,7 +15,7 @@ void AnswerListener::OnAnswerButton() {
 }
 
 void AnswerListener::Update() {
-  if (!IsDevelopmentMode()) return;
+  if (!IsDevelopmentMode() || ModalLayer::AnyOpen()) return;
   if (Engine::I().GetInput().GetKeyDown(Key::A)) OnAnswerButton();
 }
 

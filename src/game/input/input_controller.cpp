@@ -47,6 +47,10 @@ void InputController::OnDebugMove(GridPos direction) {
   CurrentDirectionProperty().Set(direction);
 }
 
+void InputController::OnDebugUndo() {
+  UndoSubject().OnNext();
+}
+
 IInputListener* InputController::FindListener() const {
   // Looked up each frame: cheap, and never left pointing at a removed component.
   return Object().GetComponent<IInputListener>();

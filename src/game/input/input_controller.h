@@ -25,6 +25,8 @@ class InputController : public Component {
   static Observable<Unit> UndoObservable();
   // Sets a move input directly, bypassing listener and rhythm (solution playback).
   static void OnDebugMove(GridPos direction);
+  // An undo as the undo key gives it, for scripted runs.
+  static void OnDebugUndo();
 
   // Time left before the next event may be emitted, and the wait the last emission started.
   double WaitTime() const { return waitTime; }

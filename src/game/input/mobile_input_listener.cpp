@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/input/i_press_button.h"
@@ -13,10 +14,7 @@ namespace tw {
 MobileInputListener::Entry MobileInputListener::Find(SceneObject* object, GridPos direction,
                                                      const char* name) {
   Entry entry{nullptr, nullptr, direction};
-  if (!object) {
-    Log::Error(std::string("buttonがnullです: ") + name);
-    return entry;
-  }
+  if (!Require(object, "buttonがnullです: ", name)) return entry;
   for (const auto& c : object->Components()) {
     if (auto* press = dynamic_cast<IPressButton*>(c.get())) {
       entry.component = c.get();

@@ -3,6 +3,7 @@
 #include "common/services/vibration/vibration_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/reactive/reactive_scheduler.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -21,10 +22,7 @@ MoveButton::MoveButton(Button* moveButton, std::shared_ptr<Sprite> defaultSprite
 void MoveButton::Awake() {
   if (!moveButton) moveButton = GetComponent<Button>();
   Button* button = moveButton.Get();
-  if (!button) {
-    Log::Error("buttonがnullです");
-    return;
-  }
+  if (!Require(button, "buttonがnullです")) return;
   ShowSprite(defaultSprite);
   button->OnPointerDownEvent().Subscribe([this] { OnPointerDown(); }).AddTo(*this);
   button->OnPointerUpEvent().Subscribe([this] { OnPointerUp(); }).AddTo(*this);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/input/move_button_rotator.h"
@@ -37,6 +38,8 @@ std::optional<float> ArrowOf(const Input& input) {
 PadInputListener::PadInputListener(MoveButtonRotator* panel) : panel(panel) {}
 
 GridPos PadInputListener::GetMoveInput() {
+  // A panel or card over the stage keeps the pad to itself.
+  if (ModalLayer::AnyOpen()) return Direction::Neutral;
   const std::optional<float> arrow = ArrowOf(Engine::I().GetInput());
   if (!arrow) return Direction::Neutral;
   const MoveButtonRotator* p = panel.Get();
@@ -44,6 +47,7 @@ GridPos PadInputListener::GetMoveInput() {
 }
 
 bool PadInputListener::GetUndoInput() {
+  if (ModalLayer::AnyOpen()) return false;
   return Engine::I().GetInput().GetPad(PadButton::B);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/kit/modal_layer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/development_mode.h"
@@ -14,6 +15,8 @@ namespace tw {
 PCInputListener::PCInputListener(MoveButtonRotator* panel) : panel(panel) {}
 
 GridPos PCInputListener::GetMoveInput() {
+  // A panel or card over the stage keeps the keys to itself.
+  if (ModalLayer::AnyOpen()) return Direction::Neutral;
   // Tested in this order; the first held key wins.
   struct MoveKey {
     Key key;
@@ -41,6 +44,7 @@ GridPos PCInputListener::GetMoveInput() {
 }
 
 bool PCInputListener::GetUndoInput() {
+  if (ModalLayer::AnyOpen()) return false;
   const Input& input = Engine::I().GetInput();
   return input.GetKey(Key::Delete) || input.GetKey(Key::Backspace) || input.GetKey(Key::Z);
 }

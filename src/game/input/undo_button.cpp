@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/state/game_state_handler.h"
@@ -14,10 +15,7 @@ UndoButton::UndoButton(Button* undoButton) : undoButton(undoButton) {}
 void UndoButton::Awake() {
   if (!undoButton) undoButton = GetComponent<Button>();
   Button* button = undoButton.Get();
-  if (!button) {
-    Log::Error("buttonがnullです");
-    return;
-  }
+  if (!Require(button, "buttonがnullです")) return;
   button->OnPointerDownEvent()
       .Subscribe([this] { press.Press(Engine::I().GetTime().FrameCount()); })
       .AddTo(*this);

@@ -1,6 +1,7 @@
 #include "game/model/player_model.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/i_killable_block.h"
 
@@ -37,10 +38,7 @@ void PlayerModel::UpdatePlayerPos(GridPos originPlayerPos, OptionalGridPos fusio
 
 bool PlayerModel::SetFusionedPlayer(GridPos pos, BlockBaseController* block) {
   IKillableBlock* killable = block ? block->Object().GetComponent<IKillableBlock>() : nullptr;
-  if (!killable) {
-    Log::Error("合体できるBlockがありません");
-    return false;
-  }
+  if (!Require(killable, "合体できるBlockがありません")) return false;
   fusionedPlayer = Ref<BlockBaseController>(block);
   fusionedPlayerPos = pos;
   fusionedPlayerKillable = killable;

@@ -4,6 +4,7 @@
 
 #include "common/kit/enumerator_extensions.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/cutter_target_pos_pair.h"
 #include "game/model/i_custom_action_block.h"
@@ -46,10 +47,7 @@ bool StageModel::IsCollision(const GridPos& pos) const {
 }
 
 void StageModel::AddBlock(const GridPos& pos, BlockBaseController* block) {
-  if (ExistsBlock(pos)) {
-    Log::Error("既にBlockが存在するため追加できません");
-    return;
-  }
+  if (!Require(!ExistsBlock(pos), "既にBlockが存在するため追加できません")) return;
   if (!blocks.Contains(pos)) {
     Log::Error(
         fmt::format("ステージの外にはBlockを追加できません: ({}, {}, {})", pos.x, pos.y, pos.z));

@@ -208,11 +208,14 @@ void TurnSimulator::CustomActions(PuzzleState& state, TurnEvents& events) const 
     if (!((events.liftsRisen >> i) & 1u)) continue;
     state.liftUsed |= 1u << i;
     // Each lift reads the body when its animation ends: the first one that finds a cube
-    // on its cell raises the whole body; the others only leave their platform up.
+    // on its cell raises the whole body; the others only leave their platform up. A fusion
+    // block cut off the body on its way up rides up with the platform it stands on.
     const GridPos liftable = stage.Lifts()[i] + Direction::Up;
     if (state.player == liftable || (state.fused && state.fusion == liftable)) {
       state.player += Direction::Up;
       if (state.fused) state.fusion += Direction::Up;
+    } else if (before.fused && !state.fused && state.fusion == liftable) {
+      state.fusion += Direction::Up;
     }
   }
   events.conflict = events.cut && events.liftsRisen != 0;

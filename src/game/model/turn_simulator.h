@@ -29,9 +29,9 @@ struct TurnEvents {
   bool spined = false;
   bool reachedGoal = false;
   bool fusedAfterActions = false;
-  // A cutter split the body in the same turn as a lift raised it. The lift animates both
-  // cubes but, reading the models after the split, moves only one of them in the model, so
-  // the game's picture and rules part ways. No stage may rely on such a turn.
+  // A cutter split the body in the same turn as a lift raised it: only the cube on the
+  // platform rises, though the lift set out to raise both, which a player cannot see
+  // coming. No stage may rely on such a turn.
   bool conflict = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
@@ -47,10 +48,7 @@ void PlayerManager::Awake() {
 
 PlayerBlockController* PlayerManager::CreatePlayer(const StageData& stageData) {
   PlayerGenerator* generator = Generator();
-  if (!generator) {
-    Log::Error("PlayerGeneratorが見つかりません");
-    return nullptr;
-  }
+  if (!Require(generator, "PlayerGeneratorが見つかりません")) return nullptr;
   generator->DestroyPlayer();
   PlayerBlockController* player = generator->CreatePlayer(stageData.SpawnPos);
   if (player) player->Initialize(stageData.SpawnPos);

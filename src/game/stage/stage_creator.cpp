@@ -1,6 +1,7 @@
 #include "game/stage/stage_creator.h"
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/block_base_controller.h"
 #include "game/stage/stage_unit_factory.h"
@@ -46,10 +47,7 @@ Transform* StageCreator::EffectParent() const {
 BlockGrid StageCreator::CreateStage(const StageData& stageData) {
   const GridPos size = stageData.GridSize();
   BlockGrid grid(size);
-  if (!factory) {
-    Log::Error("StageUnitFactoryがありません");
-    return grid;
-  }
+  if (!Require(factory, "StageUnitFactoryがありません")) return grid;
   factory->ResetAll();
   const int m = stageData.GetExpandNum();
   for (int y = 0; y < size.y; ++y) {
@@ -78,7 +76,8 @@ BlockGrid StageCreator::CreateStage(const StageData& stageData) {
   if (SceneObject* effect = factory->CreateStageEffect(stageData.StageEffectType)) {
     effect->GetTransform().SetParent(EffectParent(), true);
     effect->GetTransform().SetPosition(
-        glm::vec3(stageData.Size.x * 0.5f + m - 0.5f, 0.0f, stageData.Size.z * 0.5f + m - 0.5f));
+        glm::vec3(static_cast<float>(stageData.Size.x) * 0.5f + static_cast<float>(m) - 0.5f, 0.0f,
+                  static_cast<float>(stageData.Size.z) * 0.5f + static_cast<float>(m) - 0.5f));
   }
   return grid;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "game/model/block_base_controller.h"
 #include "game/model/model_provider.h"
@@ -59,16 +60,10 @@ void StageManager::Awake() {
 
 void StageManager::OnInitialize(const StageData& stageData) {
   Playing() = stageData.idSet;
-  if (!creator) {
-    Log::Error("StageCreatorがありません");
-    return;
-  }
+  if (!Require(creator, "StageCreatorがありません")) return;
   BlockGrid grid = creator->CreateStage(stageData);
   BlockBaseController* player = playerCreator ? playerCreator(stageData) : nullptr;
-  if (!player) {
-    Log::Error("playerが見つかりません");
-    return;
-  }
+  if (!Require(player, "playerが見つかりません")) return;
   const GridPos spawn = stageData.SpawnPos;
   const bool spawnTaken = grid.Get(spawn) != nullptr;
   ModelProvider::Setup(stageData, std::move(grid), *player);
@@ -76,10 +71,7 @@ void StageManager::OnInitialize(const StageData& stageData) {
     Log::Error(fmt::format("spawnPos=(({}, {}, {}))にブロックが存在しています", spawn.x, spawn.y,
                            spawn.z));
   }
-  if (!shower) {
-    Log::Error("StageShowerがありません");
-    return;
-  }
+  if (!Require(shower, "StageShowerがありません")) return;
   shower->ShowStage([] { GameStateHandler::OnPlay(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/services/audio/se_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "game/model/block_base_controller.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
@@ -11,10 +12,7 @@ namespace tw {
 
 void StageShower::ShowStage(std::function<void()> onComplete) {
   StageModel* stage = ModelProvider::StageModel();
-  if (!stage) {
-    Log::Error("StageModelがありません");
-    return;
-  }
+  if (!Require(stage, "StageModelがありません")) return;
   const GridPos size = stage->GetStageSize();
   for (int y = 0; y < size.y; ++y) {
     for (int z = 0; z < size.z; ++z) {

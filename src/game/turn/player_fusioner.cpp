@@ -54,6 +54,14 @@ Routine PlayerFusioner::ExecuteFusionProcess(bool isSecondCheck) {
 }
 
 Routine PlayerFusioner::UnFusionWithAnim() {
+  const PlayerModel* player = ModelProvider::PlayerModel();
+  if (isSeparating || !player || !player->IsFusioned()) co_return;
+  isSeparating = true;
+  // Cleared also when the routine is dropped with its turn.
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{isSeparating};
   PlayUnFusion();
   UndoManager::AddRecord([] { PlayFusion(); });
   co_await PlayUnFusionAnim();

@@ -18,7 +18,9 @@ class PlayerFusioner : public Component {
   // `isSecondCheck`: the check after the blocks' custom actions. Nothing happens, and nothing
   // is recorded, when the fusion rule says no.
   Routine ExecuteFusionProcess(bool isSecondCheck);
-  // Parts a fused body (the cutter runs it).
+  // Parts a fused body (the cutter runs it). Two cutters facing each other watch the same
+  // two cells and both start it in one turn: only the first parts the body, so the turn
+  // records one parting and its undo joins the body once.
   Routine UnFusionWithAnim();
 
  private:
@@ -28,6 +30,8 @@ class PlayerFusioner : public Component {
   static void UpdateUnFusionModel();
   Routine PlayFusionAnim();
   static Routine PlayUnFusionAnim();
+
+  bool isSeparating = false;
 };
 
 }  // namespace tw

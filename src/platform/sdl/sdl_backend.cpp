@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "platform/sdl/sdl_gyroscope.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_rumble.h"
 
@@ -47,6 +48,7 @@ class Backend : public PlatformBackend {
   }
 
   Rumble& DeviceRumble() override { return SdlControllerRumble(); }
+  Gyroscope& DeviceGyroscope() override { return SdlSensorGyroscope(); }
 };
 
 }  // namespace

@@ -66,6 +66,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::Home;
     case SDLK_END:
       return Key::End;
+    case SDLK_m:
+      return Key::M;
     default:
       break;
   }

@@ -200,6 +200,7 @@ TEST_F(KitGalleryTest, TheKitWidgetsWorkWithThePointer) {
   auto& credits = *Find("CreditsView").GetComponent<ScrollRect>();
   EXPECT_GT(credits.ContentBounds().size.y, 2000.0f);
   credits.SetVerticalNormalizedPosition(0.5f);
+  gallery->Reveal(*credits.GetComponent<RectTransform>());
   Frames(2);
   Picture("credits");
 }

@@ -21,6 +21,9 @@ std::vector<std::string>& Events() {
 }
 
 class TitleScene : public SceneBase<TitleScene> {
+ public:
+  static constexpr const char* SCENE_NAME = "Title";
+
  protected:
   void Start() override { Events().push_back("Title started"); }
   void OnStartScene() override { Events().push_back("Title OnStartScene"); }
@@ -33,6 +36,9 @@ struct SelectArgument {
 };
 
 class SelectScene : public SceneBase<SelectScene, SelectArgument> {
+ public:
+  static constexpr const char* SCENE_NAME = "Select";
+
  protected:
   void Start() override { Events().push_back("Select started"); }
   void OnStartScene(const SelectArgument& argument) override {
@@ -45,6 +51,7 @@ class SelectScene : public SceneBase<SelectScene, SelectArgument> {
 // The game scene's objects: an inactive decoy first, the controller below a root.
 class GameScene : public SceneBase<GameScene, int> {
  public:
+  static constexpr const char* SCENE_NAME = "Game";
   int mark = 0;
 
  protected:
@@ -82,11 +89,19 @@ class SceneLoaderTest : public test::EngineTest {
   const std::string& Active() { return engine().GetScenes().ActiveSceneName(); }
 };
 
-TEST_F(SceneLoaderTest, SceneNamesComeFromTheControllerClasses) {
-  EXPECT_EQ(TitleScene::SceneName(), "Title");
-  EXPECT_EQ(SelectScene::SceneName(), "Select");
-  EXPECT_EQ(GameScene::SceneName(), "Game");
-  EXPECT_EQ(SceneNameOfClass("tw::SceneSceneTestScene"), "Test");
+// Code below a scene's controller opens it by name; the controller still gets the argument,
+// and a scene without a controller for that argument type gets nothing.
+TEST_F(SceneLoaderTest, ADoorOpensASceneByNameWithItsArgument) {
+  SceneDoor<SelectArgument>::ChangeScene("Select", {false, 7, {8}});
+  Frames(3);
+  EXPECT_EQ(Active(), "Select");
+  EXPECT_THAT(Events(), ElementsAre("Select started", "Select OnStartScene 0 7 1"));
+
+  Events().clear();
+  SceneDoor<SelectArgument>::ChangeScene("Game", {true, 1, {}});
+  Frames(3);
+  EXPECT_EQ(Active(), "Game");
+  EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(SceneLoaderTest, PreLoadWaitsForPermissionThenStartsWithTheArgument) {

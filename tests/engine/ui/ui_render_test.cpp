@@ -134,6 +134,13 @@ TEST_F(UiRenderTest, DrawsImagesAndTextOverTheFrame) {
   // One that opts out of masking is drawn whole.
   picture.maskable = false;
   ExpectColor(At(Draw(), {-150, 100}), {0, 255, 0});
+  // What the mask clips away whole is not even built.
+  picture.maskable = true;
+  Draw();
+  const int withPicture = gl->Renderer().UiVertexCount();
+  picture.Rect().anchoredPosition = {0, 5000};
+  Draw();
+  EXPECT_LT(gl->Renderer().UiVertexCount(), withPicture);
 }
 
 TEST_F(UiRenderTest, LaterCanvasesAndSiblingsDrawOnTop) {

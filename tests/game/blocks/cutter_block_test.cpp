@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/templates/special_block_templates.h"
+#include "engine/core/log.h"
 #include "game/model/direction.h"
 #include "support/turn_fixture.h"
 
@@ -149,6 +150,35 @@ TEST_F(CutterBlockTest, OneUndoRestoresTheFusedBodyAndTheLoweredBlade) {
   ASSERT_GE(Turn(Direction::ZPlus), 0);
   ExpectBladeRaised();
   EXPECT_FALSE(ModelProvider::PlayerModel()->IsFusioned());
+}
+
+TEST_F(CutterBlockTest, TwoFacingCuttersSplitTheBodyOnceAndOneUndoJoinsItAgain) {
+  // The cutter at (5, 1, 4) faces the one at (4, 1, 4): both watch the same two cells.
+  StageBuilder builder(8, 6, 8);
+  builder.Fill(1, '#').Spawn({3, 2, 3});
+  FusionAt(builder, {5, 2, 3});
+  CutterBlockAt(builder, CUTTER_CELL, {1, 0, 0});
+  CutterBlockAt(builder, {5, 1, 4}, {-1, 0, 0});
+  StartStage(builder);
+  cutter = stage.As<CutterBlockController>(CUTTER_CELL);
+  auto* facing = stage.As<CutterBlockController>({5, 1, 4});
+  ASSERT_GE(Turn(Direction::XPlus), 0);
+  ExpectFused();
+  LogCapture log;
+
+  ASSERT_GE(Turn(Direction::ZPlus), 0);
+  EXPECT_TRUE(cutter->IsCutterUp());
+  EXPECT_TRUE(facing->IsCutterUp());
+  EXPECT_FALSE(ModelProvider::PlayerModel()->IsFusioned());
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock({5, 2, 4}), fusion);
+  EXPECT_FALSE(fusion->IsFusioned());
+
+  ASSERT_TRUE(UndoManager::Undo());
+  ExpectFused();
+  EXPECT_EQ(ModelProvider::PlayerModel()->FusionedPlayerPos(), GridPos(5, 2, 3));
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock({5, 2, 4}), nullptr);
+  EXPECT_FALSE(facing->IsCutterUp());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(CutterBlockTest, ARaisedBladeLowersAtTheNextTurnAndItsUndoRaisesItAgain) {

@@ -225,5 +225,98 @@ TEST_F(LiftBlockTest, TheTemplatePlatformCarriesTheCubeAndShowsItsLight) {
   EXPECT_NEAR(disc.LocalScale().x, 2.0f * LiftedBlockController::LIGHT_ON_RADIUS, 1e-5f);
 }
 
+// The one turn in which a cutter splits the body that a lift raises: the landing fuses the
+// cube with the block, the body then covers the cutter's cells, and one of its cubes stands
+// on the lift. Whichever acts first, the cube on the platform rides up with it, the cube
+// cut off beside it stays, and each is drawn where the models have it.
+struct CutDuringLiftCase {
+  const char* name;
+  GridPos lift;
+  GridPos cutter;
+  GridPos side;  // the cutter's second cell, from the cell above it
+  GridPos spawn;
+  GridPos block;
+  GridPos direction;
+  GridPos playerAfter;
+  GridPos blockAfter;
+};
+
+void PrintTo(const CutDuringLiftCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CutDuringLiftTest : public LiftBlockTest,
+                          public ::testing::WithParamInterface<CutDuringLiftCase> {};
+
+TEST_P(CutDuringLiftTest, TheCubeOnThePlatformRidesUpAndTheOtherStays) {
+  const CutDuringLiftCase& c = GetParam();
+  StageBuilder builder(8, 6, 8);
+  builder.Fill(1, '#').Spawn(c.spawn);
+  LiftBlockAt(builder, c.lift);
+  CutterBlockAt(builder, c.cutter, c.side);
+  FusionAt(builder, c.block);
+  Start(builder, c.lift);
+  auto* cutter = stage.As<CutterBlockController>(c.cutter);
+  ASSERT_NE(cutter, nullptr);
+  LogCapture log;
+
+  ASSERT_GE(Turn(c.direction), 0);
+  EXPECT_TRUE(cutter->IsCutterUp());
+  ExpectSpent();
+  ExpectBodyAt(c.playerAfter, std::nullopt);
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock(c.blockAfter), fusion);
+  EXPECT_TRUE(Near(fusion->GetTransform().Position(), glm::vec3(c.blockAfter)));
+  EXPECT_FALSE(fusion->IsFusioned());
+
+  ASSERT_TRUE(UndoManager::Undo());
+  // The block may stand on the ready lift, so the cell above it is not always empty.
+  EXPECT_TRUE(Near(platform->GetTransform().Position(), glm::vec3(cell)));
+  EXPECT_TRUE(platform->IsLightOn());
+  ExpectBodyAt(c.spawn, std::nullopt);
+  EXPECT_EQ(ModelProvider::StageModel()->GetBlock(c.block), fusion);
+  EXPECT_TRUE(Near(fusion->GetTransform().Position(), glm::vec3(c.block)));
+  EXPECT_FALSE(cutter->IsCutterUp());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutDuringLiftTest,
+    ::testing::Values(CutDuringLiftCase{.name = "ThePlayerOnTheLiftTheCutterFirst",
+                                        .lift = {3, 1, 2},
+                                        .cutter = {3, 1, 1},
+                                        .side = {0, 0, 1},
+                                        .spawn = {3, 2, 3},
+                                        .block = {3, 2, 1},
+                                        .direction = Direction::ZMinus,
+                                        .playerAfter = {3, 3, 2},
+                                        .blockAfter = {3, 2, 1}},
+                      CutDuringLiftCase{.name = "ThePlayerOnTheLiftTheLiftFirst",
+                                        .lift = {3, 1, 1},
+                                        .cutter = {3, 1, 2},
+                                        .side = {0, 0, -1},
+                                        .spawn = {3, 2, 0},
+                                        .block = {3, 2, 2},
+                                        .direction = Direction::ZPlus,
+                                        .playerAfter = {3, 3, 1},
+                                        .blockAfter = {3, 2, 2}},
+                      CutDuringLiftCase{.name = "TheBlockOnTheLiftTheCutterFirst",
+                                        .lift = {3, 1, 2},
+                                        .cutter = {3, 1, 1},
+                                        .side = {0, 0, 1},
+                                        .spawn = {3, 2, 0},
+                                        .block = {3, 2, 2},
+                                        .direction = Direction::ZPlus,
+                                        .playerAfter = {3, 2, 1},
+                                        .blockAfter = {3, 3, 2}},
+                      CutDuringLiftCase{.name = "TheBlockOnTheLiftTheLiftFirst",
+                                        .lift = {3, 1, 1},
+                                        .cutter = {3, 1, 2},
+                                        .side = {0, 0, -1},
+                                        .spawn = {3, 2, 3},
+                                        .block = {3, 2, 1},
+                                        .direction = Direction::ZMinus,
+                                        .playerAfter = {3, 2, 2},
+                                        .blockAfter = {3, 3, 1}}));
+
 }  // namespace
 }  // namespace tw::test

@@ -65,6 +65,7 @@ TEST_F(AnswerReplayTest, EveryShippedAnswerSolvesItsStage) {
     ASSERT_FALSE(answer.empty());
     // The catalogue is read once; the game only reads it.
     ASSERT_TRUE(BootGame(GameContent(*shipped), id));
+    DropTutorials();
     ASSERT_GE(FramesUntilState(State::Play, 200), 0);
     for (size_t turn = 0; turn < answer.size(); ++turn) {
       KeyDown(KeyOf(answer[turn]));

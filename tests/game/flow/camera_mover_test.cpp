@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "game/stage_data/stage_data.h"
@@ -113,6 +114,63 @@ TEST_F(CameraMoverTest, LeavingTheStageLiftsTheRigAtOnce) {
   const float from = RigPos().y;
   Frames(37);
   EXPECT_NEAR(RigPos().y, from + 40.0f, 1e-3f) << "the drop was stopped where it was";
+}
+
+// The share of the screen's short side that the stage's picture fills: the larger extent of
+// the projected corners of its authored volume.
+float ShortSideShare(const Camera& camera, const StageData& stage, glm::vec2 screen) {
+  const float m = static_cast<float>(stage.GetExpandNum());
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(m - 0.5f + ((i & 1) ? static_cast<float>(stage.Size.x) : 0.0f),
+                           m - 0.5f + ((i & 2) ? static_cast<float>(stage.Size.y) : 0.0f),
+                           m - 0.5f + ((i & 4) ? static_cast<float>(stage.Size.z) : 0.0f));
+    const glm::vec2 p(camera.WorldToScreenPoint(corner, screen));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const glm::vec2 extent = hi - lo;
+  return std::max(extent.x, extent.y) / std::min(screen.x, screen.y);
+}
+
+TEST_F(CameraMoverTest, TheStageFillsTheSameShareOfTheShortSideOnEveryShape) {
+  auto& platform = static_cast<NullPlatform&>(Platform::I());
+  const StageData stage = Stage({5, 3, 4}, 1, {}, 2.0f);
+  struct Case {
+    glm::ivec2 window;
+    float size;  // the camera's orthographic size
+  };
+  const Case cases[] = {
+      {.window = {540, 960}, .size = 11.0f},  // the reference shape: exactly the framing size
+      {.window = {1080, 1920}, .size = 11.0f},
+      {.window = {1400, 600}, .size = 11.0f * 0.5625f},
+      {.window = {1920, 1080}, .size = 11.0f * 0.5625f},
+      {.window = {600, 600}, .size = 11.0f * 0.5625f},
+      {.window = {720, 1600}, .size = 11.0f * 0.5625f / 0.45f},  // a taller phone
+  };
+  float referenceShare = 0.0f;
+  for (const Case& c : cases) {
+    platform.SetWindowSize(c.window);
+    mover->InitializeCameraMove(stage, true);
+    Frames(1);
+    EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4f) << c.window.x << "x" << c.window.y;
+    const float share = ShortSideShare(*cam, stage, glm::vec2(c.window));
+    if (referenceShare == 0.0f) referenceShare = share;
+    EXPECT_NEAR(share, referenceShare, referenceShare * 0.03f) << c.window.x << "x" << c.window.y;
+  }
+  platform.SetWindowSize({540, 960});
+}
+
+TEST_F(CameraMoverTest, AWindowThatChangesShapeMidStageIsReframed) {
+  auto& platform = static_cast<NullPlatform&>(Platform::I());
+  mover->InitializeCameraMove(Stage({5, 3, 4}, 1, {}, 2.0f), true);
+  Frames(1);
+  platform.SetWindowSize({1920, 1080});
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 11.0f * 0.5625f, 1e-4f);
+  platform.SetWindowSize({540, 960});
+  Frames(1);
+  EXPECT_NEAR(cam->orthographicSize, 11.0f, 1e-4f);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class GameSceneTest : public test::GameTest {
  protected:
   // A floor with a goal, a fusion block and one of every other kind.
   const std::vector<test::CatalogueStage> stages = {
-      {{1, 1, 0}, {"####\n#C#G\n#LS#", "P..F\n....\no..."}, 10, 10},
+      {{1, 1, 0}, {"####\n#>#G\n#LS#", "P..F\n....\no..."}, 10, 10},
       {{1, 2, 0}, {"##\n##", "P."}},
   };
 };
@@ -39,6 +39,7 @@ TEST_F(GameSceneTest, PlayBeginsWhenThePlayerHasPoppedIn) {
 
 TEST_F(GameSceneTest, ArrowKeysDoNothingUntilPlayBegins) {
   ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  DropTutorials();
   const GridPos spawn = ModelProvider::PlayerModel()->OriginalPlayerPos();
   KeyDown(Key::Right);
   Frames(30);

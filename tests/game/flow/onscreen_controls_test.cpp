@@ -6,6 +6,7 @@
 
 #include "app/game_hud_builder.h"
 #include "common/kit/button_extensions.h"
+#include "common/kit/widgets/button_filler.h"
 #include "engine/render/camera.h"
 #include "engine/scene/euler.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/camera_mover.h"
+#include "game/flow/game_setting_canvas_controller.h"
+#include "game/flow/game_ui_controller.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/flow/ui_fade_controller.h"
@@ -309,21 +312,21 @@ TEST_F(OnscreenControlsTest, DraggingHalfTheWindowLeftTurnsTheViewAndThePanelByM
   EXPECT_NEAR(rig.EulerAngles().y, 0.0f, 1e-3f);
 }
 
-TEST_F(OnscreenControlsTest, TheUiFadesWithTheStatesAndRetryAndUndoFollowThem) {
+TEST_F(OnscreenControlsTest, TheUiFadesWithTheStatesAndSettingsAndUndoFollowThem) {
   ASSERT_TRUE(BootLongFloor());
   CanvasGroup* ui = Find<UIFadeController>()->Group();
   UndoButton* undo = Find<UndoButton>();
-  Button* retry = nullptr;
+  Button* settings = nullptr;
   for (Button* b : Find<UIFadeController>()->Object().GetComponentsInChildren<Button>()) {
-    if (b->Object().Name() == "RetryButton") retry = b;
+    if (b->Object().Name() == "SettingButton") settings = b;
   }
-  ASSERT_NE(retry, nullptr);
+  ASSERT_NE(settings, nullptr);
   EXPECT_EQ(ui->alpha, 0.0f);
-  EXPECT_FALSE(retry->Interactable());
+  EXPECT_FALSE(settings->Interactable());
   ASSERT_GE(FramesUntilState(State::Play, 200), 0);
   Frames(25);
   EXPECT_FLOAT_EQ(ui->alpha, 1.0f);
-  EXPECT_TRUE(retry->Interactable());
+  EXPECT_TRUE(settings->Interactable());
   EXPECT_FALSE(undo->GetButton()->Interactable()) << "nothing to undo yet";
 
   Tap(Key::Right);
@@ -336,13 +339,19 @@ TEST_F(OnscreenControlsTest, TheUiFadesWithTheStatesAndRetryAndUndoFollowThem) {
   ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
   EXPECT_NE(ModelProvider::PlayerModel()->OriginalPlayerPos(), moved) << "undo did not undo";
 
+  // The settings button opens the panel, whose retry reloads once the panel has gone.
+  Frames(40);  // past the guard of the undo press
+  Tap(Centre(*settings));
+  GameSettingCanvasController* panel = Find<GameUIController>()->Instance();
+  ASSERT_NE(panel, nullptr);
+  Frames(40);
   int retries = 0;
   Subscription s = GameStateHandler::OnRetryEvent().Subscribe([&] { ++retries; });
-  Tap(Centre(*retry));
+  Tap(Centre(*panel->Object().GetComponentInChildren<ButtonFiller>()));
+  ASSERT_GE(FramesUntilState(State::Initialize, 60), 0);
   EXPECT_EQ(retries, 1);
-  ASSERT_GE(FramesUntilState(State::Initialize, 10), 0);
   EXPECT_EQ(ui->alpha, 0.0f);
-  EXPECT_FALSE(retry->Interactable());
+  EXPECT_FALSE(settings->Interactable());
 }
 
 struct KeyCase {

@@ -10,6 +10,8 @@
 #include "engine/render/gl_support.h"
 #include "engine/scene/euler.h"
 #include "game/flow/camera_mover.h"
+#include "game/flow/game_setting_canvas_controller.h"
+#include "game/flow/game_ui_controller.h"
 #include "game/input/input_controller.h"
 #include "game/input/input_router.h"
 #include "game/input/move_button_rotator.h"
@@ -164,12 +166,20 @@ TEST_F(PadPlayTest, YRetriesStartAsksForTheSettingsAndShouldersPage) {
   Subscription o = PadActions::OpenSettingsObservable().Subscribe([&] { ++settings; });
   Press(SDL_CONTROLLER_BUTTON_START);
   EXPECT_EQ(settings, 1);
+  GameUIController* ui = FindInLoadedScenes<GameUIController>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->Instance(), nullptr) << "Start opens the settings panel";
 
-  // B undoes in a stage, so it is no "back" there.
+  // B closes the panel over the stage; in the stage itself it undoes, so it is no "back".
   int backs = 0;
   Subscription b = PadActions::BackObservable().Subscribe([&] { ++backs; });
   Press(SDL_CONTROLLER_BUTTON_B);
-  EXPECT_EQ(backs, 0);
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(ui->Instance()->IsHiding());
+  Frames(20);
+  EXPECT_EQ(ui->Instance(), nullptr);
+  Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(backs, 1);
 
   PageScrollHandler::Initialize(3, 0);
   Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
@@ -184,7 +194,7 @@ TEST_F(PadPlayTest, YRetriesStartAsksForTheSettingsAndShouldersPage) {
 TEST_F(PadPlayTest, GlyphsShowWhileAPadIsInUseAndPlugEventsOfUnknownPadsAreHarmless) {
   std::vector<SceneObject*> glyphs;
   Transform& undo = FindInLoadedScenes<UndoButton>()->GetTransform();
-  for (Transform* button : {&undo, undo.Parent()->Find("RetryButton")}) {
+  for (Transform* button : {&undo, undo.Parent()->Find("SettingButton")}) {
     ASSERT_NE(button, nullptr);
     Transform* glyph = button->Find("PadGlyph");
     ASSERT_NE(glyph, nullptr) << button->Object().Name();

@@ -78,6 +78,7 @@ class SolutionPlaybackTest : public test::GameTest {
     }
     // The catalogue is read once; the game only reads it.
     if (!BootGame(GameContent(*content), id)) return false;
+    DropTutorials();
     clearSubscription = GameStateHandler::OnClearEvent().Subscribe([this] { ++clears; });
     inputSubscription = InputRouter::OnGameInput().Subscribe([this] { ++inputs; });
     return true;

@@ -44,6 +44,7 @@ class UndoInSceneTest : public test::GameTest {
  protected:
   bool Start(std::vector<std::string> layers) {
     if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
+    DropTutorials();
     return FramesUntilState(State::Play, 200) >= 0;
   }
   // One move by its arrow key, until the turn has ended.
@@ -145,7 +146,7 @@ TEST_F(UndoInSceneTest, SpineKillIsShownUntilTheUndo) {
 
 TEST_F(UndoInSceneTest, UndoOfACutRestoresTheFusedBodyAndTheLoweredBladeInOneStep) {
   // Fused, stood up on x = 3, then tipped flat across the cutter at x = 4 and its +x side.
-  ASSERT_TRUE(Start({"####C#", "P.F..."}));
+  ASSERT_TRUE(Start({"####>#", "P.F..."}));
   Turn(Key::Right);
   Turn(Key::Right);
   const Body upright = Now();

@@ -179,6 +179,7 @@ TEST_F(AnswerPlaybackGameTest, KeyAPlaysTheShippedSolutionOfAStage) {
   const std::vector<InputType> solution = content->stages->GetStageData(id)->AnswerInputs;
   ASSERT_FALSE(solution.empty());
   ASSERT_TRUE(BootGame(std::move(*content), id));
+  DropTutorials();
   ASSERT_GE(FramesUntilState(State::Play, 200), 0);
   // The scene's own once it has them.
   SceneObject& object = SceneObject::Create("Answer");

@@ -40,7 +40,7 @@ TEST_P(FusionRuleTest, FirstAndSecondCheck) {
   const FusionCase& c = GetParam();
   StageBuilder builder(8, 6, 8);
   builder.Fill(1, '#').Spawn(c.player).Cell(c.fusionBlock, 'F');
-  if (c.cutter) builder.Cell(c.cutter->at, 'C');
+  if (c.cutter) builder.Cell(c.cutter->at, '>');
   TestStage stage = builder.Build();
   if (c.cutter) stage.CutterAt(c.cutter->at)->SetTargets(c.cutter->first, c.cutter->second);
   if (c.alreadyFused) stage.Fuse();

@@ -165,7 +165,7 @@ TEST_F(RulesTest, CustomActionsStartTogetherInGridOrderAndAreAwaitedTogether) {
   AddScripted(builder, {5, 1, 0}, "a", 0.2, log);
   AddScripted(builder, {0, 1, 4}, "c", 0.3, log);
   AddScripted(builder, {1, 1, 2}, "b", 0.5, log);
-  builder.Cell({2, 1, 2}, 'C');
+  builder.Cell({2, 1, 2}, '>');
   TestStage stage = builder.Build();
   EXPECT_EQ(ModelProvider::StageModel()->GetCustomActionBlocks().size(), 4u);
 
@@ -201,7 +201,7 @@ TEST_F(RulesTest, CustomActionsOfAStageWithoutThemEndAtOnce) {
 TEST_F(RulesTest, CustomActionListIsFixedWhenTheModelIsMade) {
   std::vector<std::string> log;
   StageBuilder builder(4, 4, 4);
-  builder.Spawn({0, 3, 0}).Cell({3, 1, 0}, 'C').Cell({0, 1, 1}, 'C');
+  builder.Spawn({0, 3, 0}).Cell({3, 1, 0}, '>').Cell({0, 1, 1}, '>');
   AddScripted(builder, {1, 1, 0}, "a", 0.0, log);
   TestStage stage = builder.Build();
   StageModel& model = *ModelProvider::StageModel();
@@ -229,7 +229,7 @@ TEST_F(RulesTest, StageModelLogListsThePlayerCells) {
   ModelProvider::StageModel()->OutputStageModelLog();
   ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_EQ(log.Entries()[0].message, "Player=(3, 2, 3)");
-  EXPECT_EQ(log.Entries()[1].message, "F=(4, 2, 3)");
+  EXPECT_EQ(log.Entries()[1].message, "FusionBlock=(4, 2, 3)");
   EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
 }
 

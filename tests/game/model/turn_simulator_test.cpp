@@ -1,7 +1,6 @@
 #include "game/model/turn_simulator.h"
 
 #include <algorithm>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "game/model/direction.h"
 #include "game/model/gravity_model.h"
 #include "game/stage_data/stage_catalogue_file.h"
+#include "game/stage_data/stage_picture.h"
 #include "support/stage_builder.h"
 
 namespace tw::test {
@@ -22,37 +22,22 @@ constexpr GridPos X_MINUS = Direction::XMinus;
 constexpr GridPos Z_PLUS = Direction::ZPlus;
 
 // A stage from pictures, bottom layer first, placed with a margin of `m` cells on every
-// side as an initialised stage would be. '#' block, 'F' fusion block, 'G' goal, 'S' spine,
-// 'L' lift, '>' '<' 'v' '^' cutter with its blade towards +x, -x, +z, -z, 'P' spawn.
+// side as an initialised stage would be.
 PuzzleStage MakeStage(const std::vector<std::vector<std::string>>& layers, int m = 3) {
-  const int sy = static_cast<int>(layers.size());
-  const int sz = static_cast<int>(layers[0].size());
-  const int sx = static_cast<int>(layers[0][0].size());
-  BlockTypeGrid grid(sx + 2 * m, sy + 2 * m, sz + 2 * m);
-  std::vector<BlockRotation> rotations;
-  GridPos spawn(0);
-  const std::map<char, BlockType> kinds = {
-      {'#', BlockType::NormalBlock}, {'F', BlockType::FusionBlock}, {'G', BlockType::GoalBlock},
-      {'S', BlockType::SpineBlock},  {'L', BlockType::LiftBlock},   {'>', BlockType::CutterBlock},
-      {'<', BlockType::CutterBlock}, {'v', BlockType::CutterBlock}, {'^', BlockType::CutterBlock}};
-  const std::map<char, float> cutterAngles = {{'<', 180.0f}, {'^', 90.0f}, {'v', 270.0f}};
-  for (int y = 0; y < sy; ++y) {
-    for (int z = 0; z < sz; ++z) {
-      for (int x = 0; x < sx; ++x) {
-        const char c = layers[y][z][x];
-        const GridPos p = GridPos(x, y, z) + GridPos(m);
-        if (c == 'P') spawn = p;
-        if (auto k = kinds.find(c); k != kinds.end()) grid.Set(p, k->second);
-        if (auto a = cutterAngles.find(c); a != cutterAngles.end()) {
-          rotations.push_back({p, {0.0f, a->second, 0.0f}});
-        }
-      }
+  std::string error;
+  const std::optional<StagePicture> parsed = ParseStagePicture(layers, error);
+  EXPECT_TRUE(parsed) << error;
+  const StagePicture& picture = parsed.value();
+  const GridPos size = picture.size;
+  BlockTypeGrid grid(size.x + 2 * m, size.y + 2 * m, size.z + 2 * m);
+  for (int y = 0; y < size.y; ++y) {
+    for (int z = 0; z < size.z; ++z) {
+      for (int x = 0; x < size.x; ++x) grid.Set(GridPos(x, y, z) + m, picture.At({x, y, z}).type);
     }
   }
-  std::string error;
-  auto stage = PuzzleStage::FromGrid(grid, spawn, rotations, error);
+  auto stage = PuzzleStage::FromGrid(grid, picture.spawnPos + m, picture.Rotations(m), error);
   EXPECT_TRUE(stage) << error;
-  return *stage;
+  return stage.value();
 }
 
 // Authored cell (x, y, z) in grid coordinates with the default margin.
@@ -312,7 +297,7 @@ TEST_F(AgreesWithTheGameModelsTest, RotationGravityAndFusionOnRandomStages) {
               builder.Cell({x, y, z}, 'F');
               break;
             case BlockType::CutterBlock:
-              builder.Cell({x, y, z}, 'C');
+              builder.Cell({x, y, z}, '>');
               break;
             default:
               break;
@@ -399,8 +384,8 @@ TEST(TurnSimulatorTest, SpentLiftIsSolidAndFiresOnce) {
 }
 
 TEST(TurnSimulatorTest, CutAndLiftInOneTurnIsFlagged) {
-  // A lying body over a cutter's two cells, one of which is above a lift, cannot be split
-  // and raised at once consistently.
+  // An upright body tips over a cutter's two cells, one of which is above a lift: split
+  // and raised in one turn.
   const PuzzleStage stage = MakeStage({{"#>L"}, {"P.."}});
   PuzzleState s = PuzzleState::Initial(stage);
   s.fused = true;
@@ -409,6 +394,11 @@ TEST(TurnSimulatorTest, CutAndLiftInOneTurnIsFlagged) {
   EXPECT_TRUE(r.events.cut);
   EXPECT_NE(r.events.liftsRisen, 0u);
   EXPECT_TRUE(r.events.conflict);
+  // The cube on the lift rises with the platform, the one beside it stays: here the
+  // fusion block, which the cut left in the grid.
+  EXPECT_EQ(r.state.player, At(1, 1, 0));
+  EXPECT_FALSE(r.state.fused);
+  EXPECT_EQ(r.state.fusion, At(2, 2, 0));
 }
 
 TEST(TurnSimulatorTest, AStageThatHasEndedRefusesEveryMove) {
@@ -435,6 +425,16 @@ TEST_F(CutterCellsTest, TurnWithTheBlockAsTheGameReadsThem) {
     EXPECT_EQ(PuzzleStage::CutterTargets(cell, {0.0f, angle, 0.0f}),
               ComputeCutterTargetPosPair(cell, block.GetTransform(), marker.GetTransform()))
         << angle;
+  }
+}
+
+TEST_F(CutterCellsTest, EachPictureCutterWatchesTheSideItIsDrawnFacing) {
+  for (char c : {'>', '<', 'v', '^'}) {
+    const StagePictureCell cell = ReadStagePictureCell(c).value();
+    const GridPos pos(4, 2, 5);
+    const CutterTargetPosPair targets =
+        PuzzleStage::CutterTargets(pos, CutterAngleTowards(cell.cutterSide));
+    EXPECT_EQ(targets[1] - targets[0], cell.cutterSide) << c;
   }
 }
 

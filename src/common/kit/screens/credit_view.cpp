@@ -2,6 +2,7 @@
 
 #include "common/kit/screens/credit_view_element.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 
 namespace tw {
@@ -13,10 +14,7 @@ CreditView::CreditView(std::vector<CreditData> creditDataList, ElementTemplate o
       elementParent(elementParent ? &elementParent->Object() : nullptr) {}
 
 void CreditView::Awake() {
-  if (!origin) {
-    Log::Error("originがありません: " + Object().Name());
-    return;
-  }
+  if (!Require(origin, "originがありません: ", Object().Name())) return;
   SceneObject* parentObject = elementParent.Get();
   Transform& parent = parentObject ? parentObject->GetTransform() : GetTransform();
   for (const CreditData& data : creditDataList) {

@@ -5,6 +5,7 @@
 #include "common/kit/button_extensions.h"
 #include "common/kit/graphic_extensions.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/button.h"
@@ -41,10 +42,7 @@ void ButtonFiller::ActionWithFill(std::function<void()> action) {
 
 void ButtonFillerExtensions::OnClickWithFill(ButtonFiller* buttonFiller,
                                              std::function<void()> onClick) {
-  if (!buttonFiller) {
-    Log::Error("buttonFillerがnullです");
-    return;
-  }
+  if (!Require(buttonFiller, "buttonFillerがnullです")) return;
   Ref<ButtonFiller> filler(buttonFiller);
   ButtonExtensions::OnClick(buttonFiller->GetComponent<Button>(),
                             [filler, onClick = std::move(onClick)] {

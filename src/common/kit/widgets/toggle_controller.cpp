@@ -3,6 +3,7 @@
 #include "common/services/prefs_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
@@ -22,6 +23,17 @@ void ToggleController::OnEnable() {
 }
 
 void ToggleController::OnPointerClick(const PointerEventData&) {
+  isOn = !isOn;
+  UpdateDisplay();
+}
+
+bool ToggleController::CanFocus() const {
+  return IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Object()) &&
+         CanvasGroup::AllowsRaycasts(Object()) && CanvasGroup::AlphaOf(Object()) > 0.0f;
+}
+
+void ToggleController::OnSubmit() {
+  if (!CanFocus()) return;
   isOn = !isOn;
   UpdateDisplay();
 }

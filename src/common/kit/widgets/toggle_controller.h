@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/pointer_event.h"
 
 namespace tw {
@@ -16,8 +17,8 @@ class UiImage;
 
 // An animated on/off switch bound to a stored bool (on when nothing is stored). It takes
 // clicks directly, without the repeated-press guard, and stores the new value before it
-// tells its owner.
-class ToggleController : public Component, public IPointerClickHandler {
+// tells its owner. With the keyboard focus, Enter or Space switch it as a click does.
+class ToggleController : public Component, public IPointerClickHandler, public IFocusable {
  public:
   static constexpr double DURATION = 0.14;
   // Where the knob rests, and how far the track is filled, in each state.
@@ -43,6 +44,8 @@ class ToggleController : public Component, public IPointerClickHandler {
   const std::string& Key() const { return key; }
 
   void OnPointerClick(const PointerEventData& eventData) override;
+  bool CanFocus() const override;
+  void OnSubmit() override;
   // Animates to the current value, stores it and tells the owner.
   void UpdateDisplay();
   // Shows the current value at once; stores nothing and tells no one.

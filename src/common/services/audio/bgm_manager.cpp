@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_tweens.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 
 namespace tw {
 
@@ -21,10 +22,7 @@ void BGMManager::OnAwake() {
   audioSource->SetPlayOnAwake(playOnAwake);
   currentClipData.reset();
   if (!playOnAwake) return;
-  if (clipDatabase.clipDataList.empty()) {
-    Log::Error("BGMが1つもありません");
-    return;
-  }
+  if (!Require(!clipDatabase.clipDataList.empty(), "BGMが1つもありません")) return;
   Play(clipDatabase.clipDataList.front().name, DEFAULT_FADE_DURATION);
 }
 

@@ -29,7 +29,7 @@ class VibrationController {
 
   // How long each strength vibrates (7 ms for a value outside the enumeration).
   static int32_t AndroidSystemSoundDuration(VibStrength strength);
-  // The matching iOS system sounds, for a later port.
+  // The matching iOS system sound of each strength.
   static int32_t IOSSystemSoundId(VibStrength strength);
 };
 

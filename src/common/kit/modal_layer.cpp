@@ -1,0 +1,53 @@
+#include "common/kit/modal_layer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/scene/ref.h"
+
+namespace tw {
+
+namespace {
+// Never destroyed: layers leave it while the engine tears down at exit.
+std::vector<Ref<ModalLayer>>& Open() {
+  static auto* open = new std::vector<Ref<ModalLayer>>();
+  return *open;
+}
+
+void DropGone() {
+  auto& open = Open();
+  open.erase(std::remove_if(open.begin(), open.end(), [](const Ref<ModalLayer>& r) { return !r; }),
+             open.end());
+}
+}  // namespace
+
+ModalLayer::ModalLayer(std::function<void()> onCancel) : onCancel(std::move(onCancel)) {}
+
+bool ModalLayer::AnyOpen() {
+  DropGone();
+  return !Open().empty();
+}
+
+bool ModalLayer::CancelTop() {
+  DropGone();
+  if (Open().empty()) return false;
+  ModalLayer* top = Open().back().Get();
+  if (top->enabledFrame == Engine::I().GetTime().FrameCount()) return true;
+  if (top->onCancel) top->onCancel();
+  return true;
+}
+
+void ModalLayer::OnEnable() {
+  enabledFrame = Engine::I().GetTime().FrameCount();
+  Open().push_back(Ref<ModalLayer>(this));
+}
+
+void ModalLayer::OnDisable() {
+  auto& open = Open();
+  open.erase(std::remove_if(open.begin(), open.end(),
+                            [this](const Ref<ModalLayer>& r) { return !r || r.Get() == this; }),
+             open.end());
+}
+
+}  // namespace tw

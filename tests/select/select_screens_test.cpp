@@ -1,0 +1,109 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/gl_support.h"
+#include "engine/render/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/stage_data/cleared_stage_id_list.h"
+#include "select/stage_group_item_view.h"
+#include "select_fixture.h"
+
+namespace tw {
+namespace {
+
+// The select screens on the shipped catalogue, drawn into a real (offscreen) window, tall
+// and wide. Set TW_SELECT_SHOTS to a folder to keep the pictures.
+class SelectScreensTest : public test::SelectTest,
+                          public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    SelectTest::SetUp();
+    gl = std::make_unique<test::OffscreenGl>(GetParam());
+    ASSERT_TRUE(gl->Ready()) << "no offscreen GL context";
+    std::string error;
+    auto shipped = GameContent::Load(GameContent::DefaultStagesFile(), error);
+    ASSERT_TRUE(shipped) << error;
+    GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*shipped)));
+  }
+  void TearDown() override {
+    SelectTest::TearDown();
+    gl.reset();
+  }
+  void Shoot(const std::string& what) {
+    gl->Renderer().Draw();
+    const Image image = gl->Renderer().Capture();
+    ASSERT_FALSE(image.Empty());
+    if (const char* dir = std::getenv("TW_SELECT_SHOTS")) {
+      const glm::ivec2 size = GetParam();
+      WritePng(std::filesystem::path(dir) /
+                   (what + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"),
+               image);
+    }
+  }
+  // Every button of the map that the viewport shows lies inside the window's width.
+  void ExpectMapFitsTheWindow() {
+    const glm::vec2 window(GetParam());
+    auto* scroll = MapView().Object().GetComponentInChildren<ScrollRect>();
+    const UiRect view = scroll->Viewport().ScreenRect();
+    int seen = 0;
+    for (auto* item : MapView().Object().GetComponentsInChildren<StageSelectItemView>()) {
+      const UiRect r = item->ViewRect()->ScreenRect();
+      if (r.Max().y < view.min.y || r.min.y > view.Max().y) continue;
+      ++seen;
+      EXPECT_GE(r.min.x, 0.0f) << item->StageIdSet().ToString();
+      EXPECT_LE(r.Max().x, window.x) << item->StageIdSet().ToString();
+    }
+    EXPECT_GT(seen, 2);
+  }
+
+  std::unique_ptr<test::OffscreenGl> gl;
+};
+
+TEST_P(SelectScreensTest, ThePickerAndEveryGroupsMapFitTheWindow) {
+  for (int s = 1; s <= 3; ++s) ClearedStageIdList::Add({1, s, 0});
+  Open(SelectScene::Argument{});
+  Seconds(1.2);
+  const glm::vec2 window(GetParam());
+  const UiRect card =
+      GroupView().PageView(0)->GetButton()->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GE(card.min.y, 0.0f);
+  EXPECT_LE(card.Max().y, window.y);
+  EXPECT_GE(card.min.x, 0.0f);
+  EXPECT_LE(card.Max().x, window.x);
+  Shoot("select_group");
+
+  for (int g = 1; g <= 4; ++g) {
+    SCOPED_TRACE(g);
+    ClearedStageIdList::Clear();
+    // Four main stages cleared: the fifth and 4's sub-stage are open, the rest locked.
+    for (int s = 1; s <= 4; ++s) ClearedStageIdList::Add({g, s, 0});
+    Open(Map({g, 5, 0}));
+    Seconds(1.2);
+    ASSERT_TRUE(MapView().IsOnShow());
+    EXPECT_TRUE(Item({g, 4, 1}).GetButton()->IsInteractable());
+    EXPECT_FALSE(Item({g, 6, 0}).GetButton()->IsInteractable());
+    ExpectMapFitsTheWindow();
+    Shoot("select_map_" + std::to_string(g));
+  }
+}
+
+TEST_P(SelectScreensTest, TheUnlockMidwayIsDrawn) {
+  for (int s = 1; s <= 5; ++s) ClearedStageIdList::Add({1, s, 0});
+  Open(Map({1, 6, 0}, {{1, 6, 0}}));
+  Seconds(1.2);
+  EXPECT_FALSE(Item({1, 6, 0}).GetButton()->IsInteractable());
+  Shoot("select_unlock");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SelectScreensTest,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540)),
+                         [](const auto& info) {
+                           return info.param.x < info.param.y ? "Tall" : "Wide";
+                         });
+
+}  // namespace
+}  // namespace tw

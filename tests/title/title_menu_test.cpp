@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "common/kit/widgets/button_filler.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "title/title_fixture.h"
+
+namespace tw {
+namespace {
+
+class TitleMenuTest : public test::TitleTest {
+ protected:
+  // The title, ready, with its menu open and settled on the main view.
+  void OpenMenu() {
+    BootTitle();
+    RunUntil(2.0);
+    TapKey(Key::M);
+    menu = ui->MenuInstance();
+    ASSERT_NE(menu, nullptr);
+    Frames(40);
+  }
+  SceneObject* Named(const std::string& name) {
+    for (RectTransform* r : menu->Object().GetComponentsInChildren<RectTransform>(true)) {
+      if (r->Object().Name() == name) return &r->Object();
+    }
+    return nullptr;
+  }
+  // The fill button labelled by text `textId` in `group`.
+  Button* ButtonIn(CanvasGroup* group, int index) {
+    std::vector<ButtonFiller*> fillers =
+        group->Object().GetComponentsInChildren<ButtonFiller>(true);
+    return fillers.at(static_cast<size_t>(index))->GetComponent<Button>();
+  }
+  // A tap, then long enough for the fill (0.2 s) and the cross-fade (0.44 s), and past the
+  // guard of the next press.
+  void Press(Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Object().ActiveInHierarchy());
+    Tap(Centre(*button));
+    Frames(70);
+  }
+  bool Shows(CanvasGroup* group) {
+    return menu->CurrentGroup() == group && group->Object().ActiveSelf() && group->alpha == 1.0f;
+  }
+
+  TitleMenuCanvasController* menu = nullptr;
+};
+
+TEST_F(TitleMenuTest, OpensOnTheMainViewOverADimmedTitle) {
+  OpenMenu();
+  EXPECT_TRUE(Shows(menu->MainGroup()));
+  EXPECT_FALSE(menu->CreditGroup()->Object().ActiveSelf());
+  EXPECT_FALSE(menu->LinkGroup()->Object().ActiveSelf());
+  EXPECT_FLOAT_EQ(menu->MainGroup()->GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(TitleMenuTest, CreditsAndBack) {
+  OpenMenu();
+  Press(ButtonIn(menu->MainGroup(), 0));
+  ASSERT_TRUE(Shows(menu->CreditGroup()));
+  EXPECT_FALSE(menu->MainGroup()->Object().ActiveSelf());
+  // The credits' own close button, the last fill button of the view.
+  std::vector<ButtonFiller*> fillers =
+      menu->CreditGroup()->Object().GetComponentsInChildren<ButtonFiller>();
+  Press(fillers.back()->GetComponent<Button>());
+  EXPECT_TRUE(Shows(menu->MainGroup()));
+  EXPECT_FALSE(menu->CreditGroup()->Object().ActiveSelf());
+}
+
+TEST_F(TitleMenuTest, DecliningTheLinkOpensNothingAndConfirmingOpensOurPrivacyPage) {
+  OpenMenu();
+  Press(ButtonIn(menu->MainGroup(), 1));  // privacy policy
+  ASSERT_TRUE(Shows(menu->LinkGroup()));
+  EXPECT_NE(menu->LinkURL().find("privacy/privacy.html"), std::string::npos) << menu->LinkURL();
+  std::vector<ButtonFiller*> linkButtons =
+      menu->LinkGroup()->Object().GetComponentsInChildren<ButtonFiller>();
+  ASSERT_EQ(linkButtons.size(), 2u);  // yes, no
+  Press(linkButtons[1]->GetComponent<Button>());
+  EXPECT_TRUE(Shows(menu->MainGroup()));
+  EXPECT_TRUE(platform.OpenedUrls().empty());
+
+  Press(ButtonIn(menu->MainGroup(), 1));
+  Press(linkButtons[0]->GetComponent<Button>());
+  EXPECT_TRUE(Shows(menu->MainGroup())) << "back on the main view after a yes";
+  ASSERT_EQ(platform.OpenedUrls().size(), 1u);
+  const std::string& opened = platform.OpenedUrls()[0];
+  EXPECT_EQ(opened.rfind("file://", 0), 0u) << opened;
+  EXPECT_NE(opened.find("privacy/privacy.html"), std::string::npos) << opened;
+}
+
+TEST_F(TitleMenuTest, AButtonWithoutAnAddressIsNotShown) {
+  OpenMenu();
+  // The shipped settings name no recommended-apps page and no social-media profile.
+  EXPECT_TRUE(ButtonIn(menu->MainGroup(), 1)->Object().ActiveSelf());
+  EXPECT_FALSE(ButtonIn(menu->MainGroup(), 2)->Object().ActiveSelf());
+  ASSERT_NE(menu->TwitterButton(), nullptr);
+  EXPECT_FALSE(menu->TwitterButton()->Object().ActiveSelf());
+}
+
+TEST_F(TitleMenuTest, EscapeGoesBackOneView) {
+  OpenMenu();
+  Press(ButtonIn(menu->MainGroup(), 0));
+  ASSERT_TRUE(Shows(menu->CreditGroup()));
+  TapKey(Key::Escape);
+  Frames(40);
+  EXPECT_TRUE(Shows(menu->MainGroup()));
+  Press(ButtonIn(menu->MainGroup(), 1));
+  ASSERT_TRUE(Shows(menu->LinkGroup()));
+  TapKey(Key::Escape);
+  Frames(40);
+  EXPECT_TRUE(Shows(menu->MainGroup()));
+  EXPECT_TRUE(platform.OpenedUrls().empty());
+  TapKey(Key::Escape);
+  EXPECT_TRUE(menu->IsClosing());
+  Frames(30);
+  EXPECT_EQ(OpenMenus(), 0);
+  // With the menu gone the keys are the title's again.
+  TapKey(Key::Return);
+  EXPECT_FALSE(ui->CanPlay());
+}
+
+}  // namespace
+}  // namespace tw
