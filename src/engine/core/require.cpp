@@ -15,7 +15,7 @@ std::string_view SourcePath(std::string_view file) {
 }  // namespace
 
 void ReportFailedRequirement(std::string_view message, std::string_view detail,
-                             const std::source_location& where) {
+                             const SourceLocation& where) {
   std::string text(message);
   text += detail;
   Log::Write(LogLevel::Error, text,
