@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/game_content.h"
 #include "app/program.h"
@@ -25,6 +26,7 @@
 #include "engine/platform/preference_store.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/tutorial_manager.h"
+#include "game/input/input_router.h"
 #include "game/model/model_provider.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
@@ -240,6 +242,18 @@ class GameTest : public EngineTest {
     KeyDown(key);
     Frames(1);
     KeyUp(key);
+  }
+  // Boots a catalogue of one stage, 1-1, drawn as `layers`, takes its tutorial card away
+  // and runs until play begins.
+  bool StartOnLayers(std::vector<std::string> layers) {
+    if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
+    DropTutorials();
+    return FramesUntilState(GameStateHandler::GameState::Play, 200) >= 0;
+  }
+  // One move by its key; true once the turn has ended.
+  bool PlayTurn(Key key) {
+    Tap(key);
+    return FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300) >= 0;
   }
   // Frames until the hub reaches `state`; how many ran, or -1.
   int FramesUntilState(GameStateHandler::GameState state, int limit = 6000) {

@@ -23,15 +23,8 @@ using State = GameStateHandler::GameState;
 // what to do, and what is left of the cube.
 class GameOverPresentationTest : public test::GameTest {
  protected:
-  bool Start(std::vector<std::string> layers) {
-    if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
-    DropTutorials();
-    return FramesUntilState(State::Play, 200) >= 0;
-  }
-  void Turn(Key key) {
-    Tap(key);
-    ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
-  }
+  bool Start(std::vector<std::string> layers) { return StartOnLayers(std::move(layers)); }
+  void Turn(Key key) { ASSERT_TRUE(PlayTurn(key)); }
   float MessageAlpha() {
     GameOverMessageView* view = Find<GameOverMessageView>();
     return view ? view->GetComponent<CanvasGroup>()->GetAlpha() : -1.0f;

@@ -89,14 +89,9 @@ float Alpha(SceneObject& block) {
 // and they come back when the body moves on or the view turns.
 class SeeThroughSceneTest : public test::GameTest {
  protected:
-  bool Start(std::vector<std::string> layers) {
-    if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
-    DropTutorials();
-    return FramesUntilState(State::Play, 200) >= 0;
-  }
+  bool Start(std::vector<std::string> layers) { return StartOnLayers(std::move(layers)); }
   void Turn(Key key) {
-    Tap(key);
-    ASSERT_GE(FramesUntil([] { return !InputRouter::IsActionDoing(); }, 300), 0);
+    ASSERT_TRUE(PlayTurn(key));
     Frames(20);  // the fades
   }
   // What the line of sight of every body cube finds, by the rule tested above.

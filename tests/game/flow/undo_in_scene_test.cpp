@@ -42,11 +42,7 @@ std::ostream& operator<<(std::ostream& out, const Body& b) {
 // small stages: one undo input takes the whole turn back, on screen as well as in the models.
 class UndoInSceneTest : public test::GameTest {
  protected:
-  bool Start(std::vector<std::string> layers) {
-    if (!BootGame({{{1, 1, 0}, std::move(layers)}}, {1, 1, 0})) return false;
-    DropTutorials();
-    return FramesUntilState(State::Play, 200) >= 0;
-  }
+  bool Start(std::vector<std::string> layers) { return StartOnLayers(std::move(layers)); }
   // One move by its arrow key, until the turn has ended.
   void Turn(Key key) {
     Tap(key);
