@@ -71,23 +71,6 @@ void TraceWriter::Close() {
   if (logSink < 0) return;
   Log::RemoveSink(logSink);
   logSink = -1;
-  subscriptions.push_back(ViewEvents::OnChange().Subscribe([this](const ViewEvents::Change& c) {
-    Json j;
-    j["name"] = c.name;
-    j["shown"] = c.shown;
-    Write("view", std::move(j));
-  }));
-  subscriptions.push_back(StageSelectChoiceHandler::OnChooseGroup().Subscribe([this](const int& g) {
-    Json j;
-    j["group"] = g;
-    Write("choose", std::move(j));
-  }));
-  subscriptions.push_back(
-      StageSelectChoiceHandler::OnChooseStage().Subscribe([this](const IdSet& id) {
-        Json j;
-        j["stage"] = StageName(id);
-        Write("choose", std::move(j));
-      }));
   Engine::I().GetScenes().SetActivatedListener({});
   subscriptions.clear();
   sounds.Dispose();
