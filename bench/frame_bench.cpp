@@ -1,141 +1,346 @@
-// A frame of the game on the largest shipped stage: the game's logic alone, and logic with
-// the draw calls submitted to a real GL context (SDL's offscreen driver); and the time from
-// starting the program to its first frame drawn (a real process, one frame, then exit).
+// Frames of the real game, drawn with its UI into an offscreen GL window (SDL's offscreen
+// driver), on the largest shipped stage:
+// - an idle frame, logic and draw submission timed apart (RunSplitIdleFrames);
+// - every phase a player goes through, each frame drawn and presented as the program does:
+//   idle, a turn, an undo, the clear animation up to `Cleared`, a retry and a stage change,
+//   in time per phase and heap allocations per frame (allocs/frame), per phase and frames.
+// A turn is the stored solution's first move, played from the start and undone again; the
+// clear plays the whole solution. Of the clear, allocs/frame counts the frames after the one
+// that reaches the goal and before the one that starts the finale; those two are reported
+// apart (clear_start_allocs: the turn's end and the stage select load made ready;
+// finale_allocs: the burst and bell objects and `Cleared`).
+// TW_BENCH_ALLOC_SITES=N prints each phase's N most frequent allocation call stacks.
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "support/counting_allocator.h"
+#include "support/game_bench.h"
 
-#include "app/game_content.h"
-#include "app/program.h"
-#include "engine/audio/audio_device.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/platform/platform.h"
-#include "engine/render/gl_renderer.h"
-#include "game/flow/game_scene.h"
-#include "game/model/model_provider.h"
+#include "app/move_driver.h"
+#include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
-#include "game/state/undo_manager.h"
-#include "platform/sdl/sdl_platform.h"
-
-extern char** environ;
 
 namespace tw {
 namespace {
 
-constexpr double STEP = 1.0 / 60.0;
+using bench::FramesUntil;
+using Clock = std::chrono::steady_clock;
+using State = GameStateHandler::GameState;
 
-// The shipped stage with the most cells.
-IdSet LargestStage(const StageDataHolder& stages) {
-  IdSet best{1, 1, 0};
-  long long most = -1;
-  for (const StageDataGroup& group : stages.StageDataGroups()) {
-    for (const StageData& s : group.stageDataList) {
-      const long long cells = static_cast<long long>(s.Size.x) * s.Size.y * s.Size.z;
-      if (cells > most) {
-        most = cells;
-        best = s.idSet;
-      }
+struct Largest {
+  std::shared_ptr<GameContent> content;
+  IdSet stage{1, 1, 0};
+  std::vector<MoveToken> answer;
+};
+
+MoveToken TokenOf(InputType input) {
+  switch (input) {
+    case InputType::XPlus:
+      return {MoveToken::Kind::XPlus};
+    case InputType::XMinus:
+      return {MoveToken::Kind::XMinus};
+    case InputType::ZPlus:
+      return {MoveToken::Kind::ZPlus};
+    case InputType::ZMinus:
+      return {MoveToken::Kind::ZMinus};
+  }
+  return {MoveToken::Kind::XPlus};
+}
+
+const Largest& LargestShipped() {
+  static const Largest largest = [] {
+    Largest l;
+    l.content = bench::ShippedContent();
+    if (!l.content) return l;
+    l.stage = bench::LargestStage(*l.content->stages);
+    if (const StageData* data = l.content->stages->GetStageData(l.stage)) {
+      for (InputType input : data->AnswerInputs) l.answer.push_back(TokenOf(input));
+    }
+    return l;
+  }();
+  return largest;
+}
+
+// An offscreen view and the game booted on the largest stage; null (the benchmark skipped
+// with the reason) when either fails.
+std::unique_ptr<bench::OffscreenView> BootDrawn(benchmark::State& state) {
+  auto view = std::make_unique<bench::OffscreenView>();
+  if (!view->Ok()) {
+    state.SkipWithError(view->Error().c_str());
+    return nullptr;
+  }
+  const Largest& largest = LargestShipped();
+  if (!bench::BootUntilPlay(largest.content, largest.stage, view.get())) {
+    state.SkipWithError("the game did not reach play on the largest stage");
+    return nullptr;
+  }
+  // The show tweens and the first frames' caches settle.
+  Engine::I().RunFrames(30);
+  return view;
+}
+
+bool TurnRunning() {
+  return InputRouter::IsActionDoing();
+}
+
+// Issues `token` once the game takes it, then runs frames until the game is ready for
+// `next` again (a turn ended, an undo or retry acted on); false if it never was.
+bool Play(const MoveToken& token, const MoveToken& next) {
+  if (FramesUntil([&] { return MoveDriver::ReadyFor(token); }) < 0) return false;
+  MoveDriver::Issue(token);
+  Engine::I().Frame(bench::STEP);
+  return FramesUntil([&] { return MoveDriver::ReadyFor(next); }) >= 0;
+}
+
+// Heap allocations, frames and time of the measured phases of one benchmark.
+class Tally {
+ public:
+  explicit Tally(const char* phase) : phase(phase), sites(bench::AllocationSitesWanted()) {}
+
+  void Begin() {
+    if (sites) bench::RecordAllocationSites(true);
+    allocationsAtStart = bench::AllocationCount();
+    start = Clock::now();
+  }
+  void End(benchmark::State& state, long long framesRun) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    allocations += bench::AllocationCount() - allocationsAtStart;
+    if (sites) bench::RecordAllocationSites(false);
+    frames += framesRun;
+    ++phases;
+    state.SetIterationTime(seconds);
+  }
+  void Report(benchmark::State& state) const {
+    if (phases == 0 || frames == 0) return;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs/phase"] = static_cast<double>(allocations) / static_cast<double>(phases);
+    state.counters["frames/phase"] = static_cast<double>(frames) / static_cast<double>(phases);
+    if (sites) {
+      std::fprintf(stderr, "== %s\n", phase);
+      bench::PrintAllocationSites(stderr);
     }
   }
-  return best;
-}
 
-// The game scene on the largest shipped stage, run until play begins.
-bool BootLargestStage() {
-  Engine::Reset();
-  GameStateHandler::ResetForTests();
-  UndoManager::ClearRecords();
-  ModelProvider::Clear();
-  AudioDevice::I().SetEnabled(false);
-  Log::SetEchoToStderr(false);
-  std::string error;
-  std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
-  if (!content) return false;
-  const IdSet stage = LargestStage(*content->stages);
-  GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*content)));
-  RegisterScenes();
-  GameScene::ChangeScene({stage});
-  for (int i = 0; i < 600 && !GameStateHandler::IsPlaying(); ++i) {
-    Engine::I().Frame(STEP);
-  }
-  return GameStateHandler::IsPlaying();
-}
+ private:
+  const char* phase;
+  bool sites;
+  long long allocationsAtStart = 0;
+  Clock::time_point start;
+  long long allocations = 0;
+  long long frames = 0;
+  long long phases = 0;
+};
 
-void BM_GameFrameLogic(benchmark::State& state) {
-  if (!BootLargestStage()) {
-    state.SkipWithError("the game did not reach play");
-    return;
-  }
-  for (auto _ : state) Engine::I().Frame(STEP);
-}
-BENCHMARK(BM_GameFrameLogic)->Unit(benchmark::kMicrosecond);
+const MoveToken UNDO{MoveToken::Kind::Undo};
+const MoveToken RETRY{MoveToken::Kind::Retry};
 
-void BM_GameFrameWithDraw(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::unique_ptr<Platform> platform = std::make_unique<SdlPlatform>();
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.vsync = false;
-  if (!platform->OpenWindow(options)) {
-    state.SkipWithError("no offscreen GL context");
-    return;
-  }
-  Platform::SetCurrent(platform.get());
-  {
-    GlRenderer renderer(*platform);
-    if (!renderer.Init() || !BootLargestStage()) {
-      state.SkipWithError("no renderer or no game");
-    } else {
-      renderer.Draw();
-      for (auto _ : state) {
-        Engine::I().Frame(STEP);
-        renderer.Render();
-      }
-      state.counters["draws/frame"] = renderer.LastDrawCount();
-    }
-  }
-  Platform::SetCurrent(nullptr);
+void BM_LargestStageIdleFrame(benchmark::State& state) {
+  if (auto view = BootDrawn(state)) bench::RunSplitIdleFrames(state, *view);
+  state.SetLabel("stage " + LargestShipped().stage.ToString());
 }
-BENCHMARK(BM_GameFrameWithDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestStageIdleFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Process start to the first frame drawn and saved: the program runs a single frame on the
-// largest stage and exits, so this is an upper bound.
-void BM_StartToFirstFrame(benchmark::State& state) {
-  const std::string shot = std::string(TW_BENCH_BINARY_DIR) + "/first-frame.png";
-  std::vector<std::string> args = {TW_PROGRAM_PATH, "--stage",      "1-4", "--max-seconds",
-                                   "0.016",         "--screenshot", shot};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+void BM_PhaseIdle(benchmark::State& state) {
+  auto view = BootDrawn(state);
+  if (!view) return;
+  Tally tally("idle");
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
+    tally.Begin();
+    Engine::I().Frame(bench::STEP);
+    tally.End(state, 1);
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_PhaseIdle)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PhaseTurn(benchmark::State& state) {
+  auto view = BootDrawn(state);
+  if (!view) return;
+  const std::vector<MoveToken>& answer = LargestShipped().answer;
+  if (answer.empty()) {
+    state.SkipWithError("the largest stage has no stored solution");
+    return;
+  }
+  const MoveToken move = answer.front();
+  // Once untimed: the first turn and the first undo fill what later ones reuse.
+  if (!Play(move, UNDO) || !Play(UNDO, move)) {
+    state.SkipWithError("the first move and its undo did not play");
+    return;
+  }
+  Tally tally("turn");
+  for (auto _ : state) {
+    tally.Begin();
+    MoveDriver::Issue(move);
+    const int frames = FramesUntil([] { return !TurnRunning(); }, 600);
+    tally.End(state, frames);
+    if (frames < 0 || !Play(UNDO, move)) {
+      state.SkipWithError("a turn did not end");
       return;
     }
   }
+  tally.Report(state);
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PhaseTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PhaseUndo(benchmark::State& state) {
+  auto view = BootDrawn(state);
+  if (!view) return;
+  const std::vector<MoveToken>& answer = LargestShipped().answer;
+  if (answer.empty()) {
+    state.SkipWithError("the largest stage has no stored solution");
+    return;
+  }
+  const MoveToken move = answer.front();
+  if (!Play(move, UNDO) || !Play(UNDO, move)) {
+    state.SkipWithError("the first move and its undo did not play");
+    return;
+  }
+  Tally tally("undo");
+  for (auto _ : state) {
+    if (!Play(move, UNDO)) {
+      state.SkipWithError("a turn did not end");
+      return;
+    }
+    tally.Begin();
+    MoveDriver::Issue(UNDO);
+    // The frame that acts on it, then until the game takes a move again.
+    Engine::I().Frame(bench::STEP);
+    const int frames = FramesUntil([&] { return MoveDriver::ReadyFor(move); }, 600);
+    tally.End(state, frames + 1);
+    if (frames < 0) {
+      state.SkipWithError("an undo did not end");
+      return;
+    }
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_PhaseUndo)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PhaseClear(benchmark::State& state) {
+  const std::vector<MoveToken>& answer = LargestShipped().answer;
+  if (answer.empty()) {
+    state.SkipWithError("the largest stage has no stored solution");
+    return;
+  }
+  // Sites are recorded for the frames of the animation, the finale's included.
+  const bool sites = bench::AllocationSitesWanted();
+  std::unique_ptr<bench::OffscreenView> view;
+  long long between = 0;
+  long long betweenFrames = 0;
+  long long clearStart = 0;
+  long long finale = 0;
+  long long runs = 0;
+  for (auto _ : state) {
+    view = BootDrawn(state);
+    if (!view) return;
+    for (size_t i = 0; i + 1 < answer.size(); ++i) {
+      if (!Play(answer[i], answer[i + 1])) {
+        state.SkipWithError("the stored solution did not play");
+        return;
+      }
+    }
+    MoveDriver::Issue(answer.back());
+    // The last turn, each frame counted apart: the last one counted reaches the goal.
+    long long last = 0;
+    for (int i = 0; i < 600 && GameStateHandler::Current() != State::Clear; ++i) {
+      const long long before = bench::AllocationCount();
+      Engine::I().Frame(bench::STEP);
+      last = bench::AllocationCount() - before;
+    }
+    if (GameStateHandler::Current() != State::Clear) {
+      state.SkipWithError("the stored solution did not reach the goal");
+      return;
+    }
+    clearStart += last;
+    const auto start = Clock::now();
+    long long frameAllocations = 0;
+    int frames = 0;
+    for (; frames < 600 && GameStateHandler::Current() != State::Cleared; ++frames) {
+      if (sites) bench::RecordAllocationSites(true);
+      const long long before = bench::AllocationCount();
+      Engine::I().Frame(bench::STEP);
+      frameAllocations = bench::AllocationCount() - before;
+      if (sites) bench::RecordAllocationSites(false);
+      if (GameStateHandler::Current() != State::Cleared) {
+        between += frameAllocations;
+        ++betweenFrames;
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (GameStateHandler::Current() != State::Cleared) {
+      state.SkipWithError("the clear animation did not end");
+      return;
+    }
+    finale += frameAllocations;
+    ++runs;
+  }
+  if (runs == 0 || betweenFrames == 0) return;
+  const double n = static_cast<double>(runs);
+  state.counters["allocs/frame"] =
+      static_cast<double>(between) / static_cast<double>(betweenFrames);
+  state.counters["frames/phase"] = static_cast<double>(betweenFrames) / n + 1;
+  state.counters["clear_start_allocs"] = static_cast<double>(clearStart) / n;
+  state.counters["finale_allocs"] = static_cast<double>(finale) / n;
+  if (sites) {
+    std::fprintf(stderr, "== clear\n");
+    bench::PrintAllocationSites(stderr);
+  }
+}
+BENCHMARK(BM_PhaseClear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A retry or a stage change, from the request until the new stage is in play.
+template <class Request>
+void RunRebuilds(benchmark::State& state, const char* phase, Request request) {
+  auto view = BootDrawn(state);
+  if (!view) return;
+  Tally tally(phase);
+  double longest = 0;
+  int count = 0;
+  for (auto _ : state) {
+    tally.Begin();
+    request(count++);
+    int frames = 0;
+    // Out of play at once; back in play once the stage is built and shown.
+    for (; frames < 1200 && (frames == 0 || !GameStateHandler::IsPlaying()); ++frames) {
+      const auto start = Clock::now();
+      Engine::I().Frame(bench::STEP);
+      longest = std::max(longest,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    tally.End(state, frames);
+    if (!GameStateHandler::IsPlaying()) {
+      state.SkipWithError("the stage did not come back into play");
+      return;
+    }
+  }
+  tally.Report(state);
+  state.counters["longest_frame_ms"] = longest;
+}
+
+void BM_PhaseRetry(benchmark::State& state) {
+  RunRebuilds(state, "retry", [](int) { MoveDriver::Issue(RETRY); });
+}
+BENCHMARK(BM_PhaseRetry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Back and forth between the largest stage and its neighbour in the group.
+void BM_PhaseStageChange(benchmark::State& state) {
+  const bool hasPrevious = LargestShipped().stage.stageId > 1;
+  RunRebuilds(state, "stage change", [hasPrevious](int count) {
+    if ((count % 2 == 0) == hasPrevious) {
+      GameStateHandler::OnPrevStage();
+    } else {
+      GameStateHandler::OnNextStage();
+    }
+  });
+}
+BENCHMARK(BM_PhaseStageChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 }  // namespace
 }  // namespace tw

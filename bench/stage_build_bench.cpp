@@ -60,13 +60,14 @@ StageData MakeStage() {
 StageData MakeLargestStage() {
   StageData s;
   s.idSet = STAGE_ID;
-  s.Size = {16, 8, 16};
-  s.SpawnPos = {0, 7, 0};
+  s.Size = {32, 32, 32};
+  static_assert(32 * 32 * 32 == MAX_STAGE_CELLS);
+  s.SpawnPos = {0, 31, 0};
   s.BottomBlockType = BottomBlockType::Shadow;
   s.BlockList.assign(MAX_STAGE_CELLS, BlockType::SpineBlock);
-  s.BlockList[static_cast<size_t>(s.BlockListIndex(0, 7, 0))] = BlockType::Empty;
-  s.BlockList[static_cast<size_t>(s.BlockListIndex(1, 7, 0))] = BlockType::FusionBlock;
-  s.BlockList[static_cast<size_t>(s.BlockListIndex(15, 7, 15))] = BlockType::GoalBlock;
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(0, 31, 0))] = BlockType::Empty;
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(1, 31, 0))] = BlockType::FusionBlock;
+  s.BlockList[static_cast<size_t>(s.BlockListIndex(31, 31, 31))] = BlockType::GoalBlock;
   return s;
 }
 

@@ -19,6 +19,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/content/privacy/privacy.html DESTINATION ${TW_
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/sounds/ DESTINATION ${TW_DATA_DEST}/sounds
         FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 install(FILES ${TW_FONT_FILE} DESTINATION ${TW_DATA_DEST}/fonts)
+install(DIRECTORY ${TW_ART_DIR}/ DESTINATION ${TW_DATA_DEST}/art FILES_MATCHING PATTERN "*.png")
 
 install(FILES ${TW_DESKTOP_DIR}/${TW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TW_DESKTOP_DIR}/${TW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

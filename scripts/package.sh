@@ -25,10 +25,12 @@ size() { du -cb "$@" | tail -1 | cut -f1; }
 bin=$(size "$tree"/usr/games/tumbleweld)
 font=$(size "$tree"/usr/share/tumbleweld/fonts)
 sounds=$(size "$tree"/usr/share/tumbleweld/sounds)
+art=$(size "$tree"/usr/share/tumbleweld/art)
 data=$(size "$tree"/usr/share/tumbleweld/stages "$tree"/usr/share/tumbleweld/texts \
   "$tree"/usr/share/tumbleweld/credits)
-total=$((bin + font + sounds + data))
-printf '%-24s %9d bytes\n' binary "$bin" font "$font" sounds "$sounds" "stages, texts, credits" "$data"
+total=$((bin + font + sounds + art + data))
+printf '%-24s %9d bytes\n' binary "$bin" font "$font" sounds "$sounds" "baked art" "$art" \
+  "stages, texts, credits" "$data"
 printf '%-24s %9d bytes (%s MiB)\n' "binary, content and font" "$total" \
   "$(awk -v t="$total" 'BEGIN { printf "%.2f", t / 1048576 }')"
 printf '%-24s %9d bytes\n' "whole package, unpacked" "$(size "$tree")"

@@ -28,6 +28,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--stage", "G-S[-N]", "start in the game on that stage (2-3-1 is sub-stage 1 of 2-3)"},
     {"--stages", "FILE", "use another stage catalogue file"},
     {"--data-dir", "DIR", "where preferences and the save file live"},
+    {"--fresh", nullptr,
+     "start without the stage left unfinished last time (its resume record is dropped)"},
     {"--dev", nullptr,
      "development mode: solution playback (A), stage stepping ([ ]), debug panel"},
     {"--lang", "ja|en", "the system language as the game sees it"},
@@ -279,6 +281,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(fmt::format("--data-dir: \"{}\" is not a folder", shown));
       }
       cl.dataDirectory = value;
+    } else if (name == "--fresh") {
+      cl.fresh = true;
     } else if (name == "--dev") {
       cl.dev = true;
     } else if (name == "--lang") {

@@ -46,6 +46,8 @@ struct CommandLine {
   std::optional<StageOption> stage;
   std::optional<std::filesystem::path> stagesFile;
   std::optional<std::filesystem::path> dataDirectory;
+  // Drop the resume record: the stage left unfinished starts from its beginning.
+  bool fresh = false;
   bool dev = false;
   std::optional<std::string> language;  // "ja" or "en"
   bool headless = false;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/platform/executable_directory.h"
+#include "engine/ui/baked_art.h"
 #include "engine/ui/font.h"
 
 namespace tw {
@@ -37,6 +38,12 @@ std::filesystem::path GameContent::FontFile() {
   const std::filesystem::path shipped = Directory() / "fonts" / Font::DefaultFile().filename();
   std::error_code ec;
   return std::filesystem::is_regular_file(shipped, ec) ? shipped : Font::DefaultFile();
+}
+
+std::filesystem::path GameContent::ArtDirectory() {
+  const std::filesystem::path shipped = Directory() / "art";
+  std::error_code ec;
+  return std::filesystem::is_directory(shipped, ec) ? shipped : BakedArt::Directory();
 }
 
 std::optional<GameContent> GameContent::Load(const std::filesystem::path& stagesFile,

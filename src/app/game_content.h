@@ -26,6 +26,8 @@ struct GameContent {
   static std::filesystem::path DefaultStagesFile();
   // The font that ships with the data folder, else the one this build made.
   static std::filesystem::path FontFile();
+  // The baked pictures that ship with the data folder, else the ones this build baked.
+  static std::filesystem::path ArtDirectory();
   // Reads the catalogue (refused as a whole, with the loader's message in `error`) and the
   // sound tables and the texts (a broken table is reported and the game runs without what
   // it could not read).

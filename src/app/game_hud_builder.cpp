@@ -13,6 +13,7 @@
 #include "common/kit/pad_glyph_hint.h"
 #include "common/services/audio/se_manager.h"
 #include "engine/scene/euler.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -25,6 +26,9 @@
 #include "game/flow/game_over_sound_controller.h"
 #include "game/flow/game_setting_canvas_controller.h"
 #include "game/flow/game_ui_controller.h"
+#include "game/flow/hint_controller.h"
+#include "game/flow/hint_message_view.h"
+#include "game/flow/move_count_view.h"
 #include "game/flow/stage_no_view.h"
 #include "game/flow/tutorial_art.h"
 #include "game/flow/tutorial_controller.h"
@@ -48,6 +52,11 @@ constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
 constexpr glm::vec4 HEADER_PLATE{1.0f, 1.0f, 1.0f, 0.62f};
 constexpr glm::vec2 HEADER_SIZE{460.0f, 104.0f};
 constexpr float HEADER_TOP = 110.0f;
+// The move count's plate sits level with the stage number in the top-left corner, which
+// stays free on every shape of screen; narrow enough to clear the stage number on a 9:22
+// phone, whose canvas is about 920 wide.
+constexpr glm::vec2 MOVE_COUNT_SIZE{200.0f, 120.0f};
+constexpr float MOVE_COUNT_INSET = 20.0f;
 constexpr float SETTING_SIZE = 150.0f;
 constexpr float SETTING_INSET = 110.0f;
 // From the panel's centre to each move button's centre.
@@ -56,6 +65,8 @@ constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 constexpr float PAD_GLYPH_SIZE = 60.0f;
 constexpr glm::vec4 PAD_B_COLOR{0.85f, 0.27f, 0.24f, 1.0f};
 constexpr glm::vec4 PAD_START_COLOR{0.42f, 0.46f, 0.52f, 1.0f};
+constexpr glm::vec4 PAD_X_COLOR{0.22f, 0.47f, 0.85f, 1.0f};
+constexpr glm::vec4 HINT_PLATE{1.0f, 1.0f, 1.0f, 0.85f};
 
 using ui_parts::MakeRect;
 
@@ -114,10 +125,8 @@ MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angl
                                                 UiArt::ButtonSprite(UiArt::Face::Move, true));
 }
 
-// What to do after losing the stage, on a soft plate above the controls; HudLayout places
-// and sizes it for the screen's shape.
-RectTransform& MakeGameOverMessage(Transform& parent) {
-  RectTransform& rect = MakeRect("GameOverMessage", parent, HudLayout::MESSAGE_SIZE_TALL);
+// A line of text on a soft plate that fades as one (its CanvasGroup).
+Text& MakeMessageLine(RectTransform& rect) {
   rect.Object().AddComponent<CanvasGroup>();
   auto& plate = rect.Object().AddComponent<UiImage>();
   plate.SetColor(HEADER_PLATE);
@@ -130,9 +139,71 @@ RectTransform& MakeGameOverMessage(Transform& parent) {
   text.alignment = TextAnchor::MiddleCenter;
   text.SetColor(INK);
   text.raycastTarget = false;
-  UiTexts::Localize(text, "game.gameOverMessage");
+  return text;
+}
+
+// What to do after losing the stage, on a soft plate above the controls; HudLayout places
+// and sizes it for the screen's shape.
+RectTransform& MakeGameOverMessage(Transform& parent) {
+  RectTransform& rect = MakeRect("GameOverMessage", parent, HudLayout::MESSAGE_SIZE_TALL);
+  UiTexts::Localize(MakeMessageLine(rect), "game.gameOverMessage");
   rect.Object().AddComponent<GameOverMessageView>();
   return rect;
+}
+
+// The moves of the attempt over the par, two short lines on a plate like the stage number's.
+void MakeMoveCount(Transform& parent, GameHud& hud) {
+  RectTransform& rect = MakeRect("MoveCount", parent, MOVE_COUNT_SIZE);
+  rect.SetAnchor({0.0f, 1.0f});
+  rect.anchoredPosition = {MOVE_COUNT_INSET + MOVE_COUNT_SIZE.x * 0.5f, -HEADER_TOP};
+  auto& plate = rect.Object().AddComponent<UiImage>();
+  plate.SetColor(HEADER_PLATE);
+  plate.cornerRadius = 40.0f;
+  plate.raycastTarget = false;
+  RectTransform& label = MakeRect("Text", rect.GetTransform(), glm::vec2(0.0f));
+  label.Stretch();
+  auto& text = label.Object().AddComponent<Text>();
+  text.fontSize = 40.0f;
+  text.lineSpacing = 1.2f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.wrap = false;
+  text.SetColor(INK);
+  text.raycastTarget = false;
+  hud.moveCount = &label.Object().AddComponent<MoveCountView>(UiTexts::Get("game.moveCount"),
+                                                              UiTexts::Get("game.moveCountNoPar"));
+}
+
+// The hint button: a round plate with a question mark, the size of undo.
+Button& MakeHintButton(Transform& parent) {
+  RectTransform& rect =
+      MakeRect("HintButton", parent, glm::vec2(static_cast<float>(UiArt::ROUND_BUTTON_SIZE)));
+  auto& plate = rect.Object().AddComponent<UiImage>();
+  plate.SetColor(HINT_PLATE);
+  plate.cornerRadius = UiArt::ROUND_BUTTON_SIZE * 0.5f;
+  auto& button = rect.Object().AddComponent<Button>();
+  button.disabledColor = {1.0f, 1.0f, 1.0f, 0.45f};
+  RectTransform& label = MakeRect("Mark", rect.GetTransform(), glm::vec2(0.0f));
+  label.Stretch();
+  auto& text = label.Object().AddComponent<Text>("<b>?</b>");
+  text.fontSize = 104.0f;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.wrap = false;
+  text.SetColor(INK);
+  text.raycastTarget = false;
+  return button;
+}
+
+// The line that says there is no way to the goal from here, under the header.
+HintMessageView& MakeHintMessage(Transform& parent) {
+  RectTransform& rect = MakeRect("HintMessage", parent, HudLayout::HINT_MESSAGE_SIZE);
+  rect.SetAnchor(HudLayout::HINT_MESSAGE.anchor);
+  rect.anchoredPosition = HudLayout::HINT_MESSAGE.position;
+  MakeMessageLine(rect).Object().AddComponent<TextLocalizer>();
+  return rect.Object().AddComponent<HintMessageView>(HintMessageView::Templates{
+      .one = UiTexts::Get("game.hint.stuckOne"),
+      .many = UiTexts::Get("game.hint.stuck"),
+      .retry = UiTexts::Get("game.hint.stuckRetry"),
+  });
 }
 
 }  // namespace
@@ -179,6 +250,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.SetColor(INK);
   text.raycastTarget = false;
   hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
+  MakeMoveCount(uiRoot, hud);
 
   // Settings: retry (R stays too), back to stage select, music, effects, vibration, language.
   Button& settings = MakeSpriteButton("SettingButton", uiRoot, glm::vec2(SETTING_SIZE),
@@ -212,18 +284,27 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
 
   RectTransform& message = MakeGameOverMessage(uiRoot);
 
+  hud.hintButton = &MakeHintButton(uiRoot);
+  AddPadGlyph(*hud.hintButton, "X", PAD_X_COLOR);
+  hud.hintMessage = &MakeHintMessage(uiRoot);
+  hud.hint = &ui.Object().AddComponent<HintController>(hud.moveButtons, hud.hintMessage);
+  ButtonExtensions::OnClick(hud.hintButton, [hint = Ref<HintController>(hud.hint)] {
+    if (hint) hint->Request();
+  });
+
   hud.cameraRotator = &dragArea.Object().AddComponent<CameraRotator>(&cameraRig, hud.movePanel);
 
   // Over everything: the tutorial cards, shown while the UI above is still faded out.
   RectTransform& cards = MakeRect("TutorialParent", root, glm::vec2(0.0f));
   hud.tutorials = &cards.Object().AddComponent<TutorialManager>(
-      TutorialArt::DefaultTutorials(),
+      TutorialArt::DefaultTutorials([](std::string_view id) { return UiTexts::Get(id); }),
       [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); });
 
   hud.layout = &canvasObject.AddComponent<HudLayout>(
       hud.canvas, &panel, undo.GetComponent<RectTransform>(), &cards,
       glm::vec2(TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT));
   hud.layout->SetMessage(&message);
+  hud.layout->SetHint(hud.hintButton->GetComponent<RectTransform>());
   hud.layout->Apply();
 
   SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();

@@ -21,6 +21,7 @@
 #include "game/flow/game_scene.h"
 #include "game/flow/pad_action_listener.h"
 #include "game/flow/prev_next_stage_listener.h"
+#include "game/flow/resume_controller.h"
 #include "game/flow/retry_listener.h"
 #include "game/flow/see_through_controller.h"
 #include "game/flow/stage_bg_gradation.h"
@@ -138,6 +139,8 @@ void BuildGameScene(Scene&) {
   flow.AddComponent<PrevNextStageListener>();
   flow.AddComponent<AnswerListener>();
   flow.AddComponent<AnswerPlayer>();
+  // After the input and the HUD: play has begun for them when a record is restored.
+  flow.AddComponent<ResumeController>(content ? content->stages : nullptr);
 
   // The scene controller last: a load can start only once everything above listens.
   SceneObject& sceneObject = SceneObject::Create("GameScene");

@@ -16,6 +16,10 @@ void HudLayout::SetMessage(RectTransform* value) {
   message = value;
 }
 
+void HudLayout::SetHint(RectTransform* value) {
+  hint = value;
+}
+
 void HudLayout::Start() {
   Apply();
 }
@@ -40,6 +44,7 @@ void HudLayout::Apply() {
   wide = size.x > size.y;
   Place(panel.Get(), wide ? PANEL_WIDE : PANEL_TALL);
   Place(undo.Get(), wide ? UNDO_WIDE : UNDO_TALL);
+  Place(hint.Get(), wide ? HINT_WIDE : HINT_TALL);
   if (RectTransform* m = message.Get()) {
     Place(m, wide ? MESSAGE_WIDE : MESSAGE_TALL);
     m->sizeDelta = wide ? MESSAGE_SIZE_WIDE : MESSAGE_SIZE_TALL;

@@ -25,9 +25,11 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/baked_art.h"
 #include "engine/ui/font.h"
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
+#include "game/stage_data/resume_record.h"
 #include "game/state/game_state_handler.h"
 #include "select/select_scene.h"
 #include "title/title_scene.h"
@@ -132,6 +134,7 @@ int RunProgram(const std::vector<std::string>& args) {
   }
   ApplyCommandLine(options);
   Font::SetDefaultFile(GameContent::FontFile());
+  BakedArt::SetDirectory(GameContent::ArtDirectory());
 
   // The catalogue is read before anything opens or touches saved data: a broken file stops
   // the program with one message, and never a game on half a catalogue.
@@ -143,6 +146,11 @@ int RunProgram(const std::vector<std::string>& args) {
     return EXIT_BAD_COMMAND_LINE;
   }
   GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*content)));
+  if (options.fresh) {
+    std::string why;
+    if (!ResumeRecordFile::Delete(&why))
+      std::fprintf(stderr, "tumbleweld: --fresh: %s\n", why.c_str());
+  }
 
   AppDriver::Options run;
   run.mode = options.headless ? AppDriver::Mode::Headless : AppDriver::Mode::RealTime;

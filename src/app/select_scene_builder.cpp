@@ -8,6 +8,7 @@
 #include "app/select_layout.h"
 #include "app/templates/block_templates.h"
 #include "app/ui_art.h"
+#include "app/ui_texts.h"
 #include "common/kit/bg_gradation_controller.h"
 #include "common/kit/page_scroll_buttons.h"
 #include "common/kit/page_scroll_dot_view.h"
@@ -58,6 +59,8 @@ constexpr vec4 PLATE{1.0f, 1.0f, 1.0f, 0.72f};
 constexpr vec4 ACCENT{0.98f, 0.62f, 0.26f, 1.0f};
 constexpr vec4 LOCKED_BLOCK{0.50f, 0.56f, 0.65f, 1.0f};
 constexpr vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr vec4 CLEARED_MARK{0.30f, 0.70f, 0.52f, 1.0f};
+constexpr vec4 PAR_MARK{0.93f, 0.66f, 0.12f, 1.0f};
 constexpr float ITEM_SIZE = 210.0f;
 constexpr float HEADER_HEIGHT = 250.0f;
 constexpr float CORNER_BUTTON = 130.0f;
@@ -122,7 +125,16 @@ Button& MakeBackButton(Transform& parent) {
   return back;
 }
 
-// One stage button of the map.
+// A round badge in a top corner of a stage button: `side` 1 is the right corner, -1 the left.
+RectTransform& MakeBadge(const char* name, Transform& item, float side, vec4 color) {
+  RectTransform& disc = MakeRect(name, item, vec2(84.0f));
+  disc.anchoredPosition = {ITEM_SIZE * 0.4f * side, ITEM_SIZE * 0.4f};
+  AddImage(disc, color, 42.0f);
+  return disc;
+}
+
+// One stage button of the map: the cleared check in its right corner, the at-par star in
+// its left one.
 StageSelectItemView& StageItemTemplate(Transform& parent) {
   RectTransform& root = MakeRect("StageSelectItemView", parent, vec2(ITEM_SIZE));
   root.SetAnchor({0.5f, 1.0f});
@@ -139,11 +151,16 @@ StageSelectItemView& StageItemTemplate(Transform& parent) {
   RectTransform& label = MakeRect("StageIdText", face.GetTransform());
   label.Stretch();
   Text& text = AddText(label, "", 66.0f, INK);
-  RectTransform& cleared = MakeRect("ClearedMark", root.GetTransform(), vec2(84.0f));
-  cleared.anchoredPosition = {ITEM_SIZE * 0.4f, ITEM_SIZE * 0.4f};
-  AddImage(cleared, {0.30f, 0.70f, 0.52f, 1.0f}, 42.0f);
+  RectTransform& best = MakeRect("BestMoveCountText", face.GetTransform(), vec2(ITEM_SIZE, 44.0f));
+  best.anchoredPosition = {0.0f, -ITEM_SIZE * 0.33f};
+  Text& bestText = AddText(best, "", 34.0f, INK);
+  RectTransform& cleared = MakeBadge("ClearedMark", root.GetTransform(), 1.0f, CLEARED_MARK);
   RectTransform& check = MakeRect("Check", cleared.GetTransform(), vec2(56.0f));
   AddIcon(check, UiArt::Icon::Check, vec4(1.0f));
+  RectTransform& par = MakeBadge("AtParMark", root.GetTransform(), -1.0f, PAR_MARK);
+  RectTransform& star = MakeRect("Star", par.GetTransform());
+  star.Stretch();
+  AddText(star, "★", 54.0f, vec4(1.0f));
 
   RectTransform& overlay = MakeRect("UnlockAnimator", root.GetTransform());
   overlay.Stretch();
@@ -168,7 +185,10 @@ StageSelectItemView& StageItemTemplate(Transform& parent) {
   parts.shadowFrameImage = &frameImage;
   parts.unlockAnimator = &animator;
   parts.focusObj = &focus.Object();
-  return root.Object().AddComponent<StageSelectItemView>(parts);
+  parts.bestText = &bestText;
+  parts.bestTemplates = UiTexts::Get("select.best");
+  parts.parObj = &par.Object();
+  return root.Object().AddComponent<StageSelectItemView>(std::move(parts));
 }
 
 StageSelectLinkView& StageLinkTemplate(Transform& parent) {

@@ -14,11 +14,17 @@
 #include "engine/platform/system_language.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
+#include "game/flow/hint_controller.h"
+#include "game/flow/resume_controller.h"
 #include "game/input/input_router.h"
 #include "game/input/undo_event_handler.h"
+#include "game/model/direction.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/state/game_state_handler.h"
+#include "game/state/move_count.h"
+#include "game/state/undo_manager.h"
 #include "select/select_scene.h"
 #include "select/stage_select_choice_handler.h"
 
@@ -104,6 +110,15 @@ void TraceWriter::WriteSelect() {
   Write("select", std::move(j));
 }
 
+void TraceWriter::WriteMoveCount() {
+  const int count = CurrentMoveCount();
+  if (count == moveCount) return;
+  moveCount = count;
+  Json j;
+  j["count"] = count;
+  Write("moves", std::move(j));
+}
+
 void TraceWriter::Awake() {
   {
     // How the run sees its surroundings (--dev, --lang), before anything happens.
@@ -126,6 +141,8 @@ void TraceWriter::Awake() {
   subscriptions.push_back(GameStateHandler::OnRetryEvent().Subscribe(state));
   subscriptions.push_back(GameStateHandler::OnEndEvent().Subscribe(state));
   subscriptions.push_back(InputRouter::OnGameInput().Subscribe([this](const GridPos& d) {
+    // The turns of a restored record were traced when they were played.
+    if (ResumeController::IsRestoring()) return;
     turnInput = d;
     turnStart = Body().dump();
   }));
@@ -141,6 +158,34 @@ void TraceWriter::Awake() {
   }));
   subscriptions.push_back(
       UndoEventHandler::UndoPerformedObservable().Subscribe([this] { Write("undo", Body()); }));
+  subscriptions.push_back(ResumeController::OnRestored().Subscribe([this](const int& moves) {
+    Json j = Body();
+    j["moves"] = moves;
+    Write("resume", std::move(j));
+    WriteMoveCount();
+  }));
+  subscriptions.push_back(UndoManager::ChangeRecordObservable().Subscribe([this] {
+    // A restore tells its count once, after its resume line.
+    if (!ResumeController::IsRestoring()) WriteMoveCount();
+  }));
+  subscriptions.push_back(BestMoveCountRecord::RecordedObservable().Subscribe(
+      [this](const BestMoveCountRecord::Recorded& r) {
+        Json j;
+        j["stage"] = StageName(r.idSet);
+        j["moves"] = r.moves;
+        Write("best", std::move(j));
+      }));
+  subscriptions.push_back(HintController::OnHint().Subscribe([this](const Hint& hint) {
+    Json j;
+    if (hint.kind == Hint::Kind::Move) {
+      j["move"] = InputName(Direction::FromInputType(hint.move));
+    } else {
+      j["move"] = nullptr;
+      j["stuck"] = hint.kind == Hint::Kind::Stuck;
+      if (hint.kind == Hint::Kind::Stuck) j["undos"] = hint.undos;
+    }
+    Write("hint", std::move(j));
+  }));
   subscriptions.push_back(ViewEvents::OnChange().Subscribe([this](const ViewEvents::Change& c) {
     Json j;
     j["name"] = c.name;

@@ -20,6 +20,15 @@ namespace tw {
 //   state  {state}                                 every change of the game state
 //   turn   {input, moved, player, partner}         when a turn ends
 //   undo   {player, partner}                       after each undo acted on
+//   resume {moves, player, partner}                a resume record was restored (its turns
+//                                                  are not traced again)
+//   moves  {count}                                 the attempt's move count changed (a turn
+//                                                  began to move, an undo, a new attempt)
+//   best   {stage, moves}                          a clear's move count kept as the best
+//   hint   {move} or {move: null, stuck, undos}    a requested hint is known: the world
+//                                                  direction as --moves names it, or none
+//                                                  from a lost position with the undos back
+//                                                  to one that can win
 //   se     {name}                                  each sound effect played
 //   scene  {name}                                  a scene became active
 //   select {groupView, target, unlocked}           the stage-select scene's argument, stages
@@ -46,12 +55,15 @@ class TraceWriter : public Component {
  private:
   void Write(const char* event, nlohmann::json fields);
   void WriteSelect();
+  // A `moves` line when the attempt's count differs from the last one written.
+  void WriteMoveCount();
 
   std::FILE* out;
   std::vector<Subscription> subscriptions;
   Subscription sounds;
   std::optional<GridPos> turnInput;
   std::string turnStart;
+  int moveCount = 0;
   // The select scene became active; its controller gets the argument later in that frame.
   bool selectPending = false;
   int logSink = -1;

@@ -1,6 +1,7 @@
 #include "select/stage_select_item_view.h"
 
 #include "common/kit/button_extensions.h"
+#include "common/services/localization/localized_format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tweens.h"
@@ -14,7 +15,12 @@
 
 namespace tw {
 
-StageSelectItemView::StageSelectItemView(Parts parts) : parts(parts) {}
+StageSelectItemView::StageSelectItemView(Parts parts) : parts(std::move(parts)) {
+  if (this->parts.bestTemplates.empty()) {
+    this->parts.bestTemplates = {{LocalizeManager::Language::Ja, BEST_TEXT_TEMPLATE},
+                                 {LocalizeManager::Language::En, BEST_TEXT_TEMPLATE}};
+  }
+}
 
 void StageSelectItemView::Awake() {
   ButtonExtensions::OnClick(parts.button, [this] {
@@ -42,11 +48,13 @@ void StageSelectItemView::Init(Argument arg) {
   if (!a.IsUnlockAnim) {
     SetUnlocked(a.IsUnlocked);
     SetCleared(a.IsCleared);
+    SetBest(a.IsCleared ? a.BestMoveCount : std::nullopt, a.IsAtPar);
     SetHighlight(a.IsHighlight);
     return;
   }
   SetUnlocked(false);
   SetCleared(false);
+  SetBest(std::nullopt, false);
   SetHighlight(false);
   parts.unlockAnimator->PlayUnlockAnim(
       [this] {
@@ -65,6 +73,18 @@ void StageSelectItemView::SetUnlocked(bool isUnlocked) {
 void StageSelectItemView::SetCleared(bool isCleared) {
   parts.clearedObj->SetActive(isCleared);
   parts.image->SetColor(isCleared ? CLEARED_FACE_COLOR : FACE_COLOR);
+}
+
+void StageSelectItemView::SetBest(std::optional<int> best, bool atPar) {
+  if (parts.parObj) parts.parObj->SetActive(best && atPar);
+  Text* text = parts.bestText;
+  if (!text) return;
+  text->Object().SetActive(best.has_value());
+  if (!best) return;
+  TextLocalizer* localizer = text->GetComponent<TextLocalizer>();
+  if (!localizer) localizer = &text->Object().AddComponent<TextLocalizer>();
+  localizer->dataList = FormatLocalizedTexts(parts.bestTemplates, BEST_TEXT_TEMPLATE, {*best});
+  localizer->LocalizeText(LocalizeManager::CurrentLanguage().Value());
 }
 
 void StageSelectItemView::SetHighlight(bool isHighlight) {

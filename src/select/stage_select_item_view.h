@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "common/services/localization/text_localizer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
@@ -20,7 +23,8 @@ class UnlockAnimator;
 
 // One stage button of the stage map, in one of four looks: locked (covered by a block with a
 // padlock, no number), unlocked, cleared (a mark on a paler face) and highlighted (unlocked
-// and not cleared, with a pulsing frame).
+// and not cleared, with a pulsing frame). A cleared stage shows its best move count under
+// its number, and a star in the other top corner when that best is at par.
 class StageSelectItemView : public Component {
  public:
   struct Argument {
@@ -30,6 +34,10 @@ class StageSelectItemView : public Component {
     bool IsUnlockAnimWithSE = false;
     bool IsCleared = false;
     bool IsHighlight = false;
+    // The fewest moves the stage was cleared in; shown only when cleared.
+    std::optional<int> BestMoveCount;
+    // That best is no more than the stage's par.
+    bool IsAtPar = false;
     std::function<void(IdSet)> OnClick;
     glm::vec2 Pos{0.0f};
   };
@@ -43,7 +51,14 @@ class StageSelectItemView : public Component {
     UnlockAnimator* unlockAnimator = nullptr;
     // Shown while the keyboard or gamepad focus is on the button.
     SceneObject* focusObj = nullptr;
+    // The best move count, through a TextLocalizer on its object; "{0}" in each language's
+    // template is the count.
+    Text* bestText = nullptr;
+    std::vector<LocalizedTextData> bestTemplates;
+    // The at-par mark.
+    SceneObject* parObj = nullptr;
   };
+  static constexpr const char* BEST_TEXT_TEMPLATE = "Best {0}";
   static constexpr float SELECT_SCALE = 1.2f;
   static constexpr double SELECT_DURATION = 0.4;
   static constexpr float HIGHLIGHT_SCALE = 1.8f;
@@ -66,6 +81,7 @@ class StageSelectItemView : public Component {
  private:
   void SetUnlocked(bool isUnlocked);
   void SetCleared(bool isCleared);
+  void SetBest(std::optional<int> best, bool atPar);
   void SetHighlight(bool isHighlight);
   void PlaySelectAnimation();
 

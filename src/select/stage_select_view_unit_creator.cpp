@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/rect_transform.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data_group.h"
 #include "select/stage_item_view_pos_logic.h"
@@ -35,6 +36,8 @@ StageSelectViewUnitCreator::ItemViewMap StageSelectViewUnitCreator::CreateStageS
     arg.IsUnlockAnim = Contains(unlockAnimIdSets, id);
     arg.IsUnlockAnimWithSE = !unlockAnimIdSets.empty() && unlockAnimIdSets.front() == id;
     arg.IsHighlight = arg.IsUnlocked && !arg.IsCleared;
+    if (arg.IsCleared) arg.BestMoveCount = BestMoveCountRecord::Get(id);
+    arg.IsAtPar = arg.BestMoveCount && IsAtPar(*arg.BestMoveCount, ParOf(stage));
     arg.OnClick = onSelectButtonAction;
     arg.Pos = StageItemViewPosLogic::GetItemViewPos(id, stageDataGroup.StageDataList(),
                                                     scrollContentWidth);

@@ -38,7 +38,7 @@ TEST_F(CommandLineTest, NoArgumentsMeansDefaults) {
   CommandLine cl = Parse({});
   EXPECT_FALSE(cl.stage || cl.stagesFile || cl.dataDirectory || cl.language || cl.moves ||
                cl.exitOn || cl.maxSeconds || cl.screenshot);
-  EXPECT_FALSE(cl.dev || cl.headless || cl.trace || cl.help);
+  EXPECT_FALSE(cl.dev || cl.headless || cl.trace || cl.help || cl.fresh);
 }
 
 TEST_F(CommandLineTest, EveryOptionIsReadInBothForms) {
@@ -56,7 +56,7 @@ TEST_F(CommandLineTest, EveryOptionIsReadInBothForms) {
           opt("--exit-on", "GameOver"), opt("--max-seconds", "2.5"), opt("--screenshot", shot)}) {
       args.insert(args.end(), part.begin(), part.end());
     }
-    args.insert(args.end(), {"--dev", "--trace"});
+    args.insert(args.end(), {"--dev", "--trace", "--fresh"});
     CommandLine cl = Parse(args);
     ASSERT_TRUE(cl.stage);
     EXPECT_EQ(*cl.stage, (StageOption{2, 3, 1}));
@@ -72,6 +72,7 @@ TEST_F(CommandLineTest, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(cl.screenshot, fs::path(shot));
     EXPECT_TRUE(cl.dev);
     EXPECT_TRUE(cl.trace);
+    EXPECT_TRUE(cl.fresh);
     EXPECT_FALSE(cl.headless);
   }
 }
@@ -196,9 +197,9 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLineUsage();
-  for (const char* name : {"--stage", "--stages", "--data-dir", "--dev", "--lang", "--headless",
-                           "--moves", "--script", "--trace", "--exit-on", "--max-seconds",
-                           "--screenshot", "--scene", "--version", "--help"}) {
+  for (const char* name : {"--stage", "--stages", "--data-dir", "--fresh", "--dev", "--lang",
+                           "--headless", "--moves", "--script", "--trace", "--exit-on",
+                           "--max-seconds", "--screenshot", "--scene", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/ui_art.h"
+#include "engine/render/image.h"
+#include "engine/ui/baked_art.h"
+#include "engine/ui/sprite.h"
+#include "game/flow/tutorial_art.h"
 
 namespace tw {
 namespace {
+
+Image Baked(const std::string& file) {
+  return ReadImage(BakedArt::Directory() / file);
+}
 
 // How dark the icon ink makes a pixel of a white face: 0 on the face, about 1 on ink.
 float Ink(const Image& image, int x, int y) {
@@ -11,8 +21,38 @@ float Ink(const Image& image, int x, int y) {
   return 1.0f - (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
 }
 
+TEST(HudArtTest, EveryBakedPictureDecodesAtItsSize) {
+  struct Case {
+    std::string file;
+    glm::ivec2 size;
+  };
+  std::vector<Case> cases;
+  for (UiArt::Face face : UiArt::ALL_FACES) {
+    for (bool pressed : {false, true}) {
+      cases.push_back({.file = UiArt::ButtonFile(face, pressed), .size = UiArt::ButtonSize(face)});
+    }
+  }
+  for (UiArt::Icon icon : UiArt::ALL_ICONS) {
+    cases.push_back({.file = UiArt::IconFile(icon), .size = glm::ivec2(UiArt::ICON_SIZE)});
+  }
+  cases.push_back({.file = UiArt::PANEL_FILE, .size = glm::ivec2(UiArt::PANEL_SIZE)});
+  cases.push_back({.file = UiArt::LOGO_FILE, .size = glm::ivec2(UiArt::LOGO_SIZE)});
+  for (bool japanese : {true, false}) {
+    cases.push_back(
+        {.file = UiArt::FlagFile(japanese), .size = {UiArt::FLAG_WIDTH, UiArt::FLAG_HEIGHT}});
+  }
+  for (TutorialArt::Card card : TutorialArt::ALL_CARDS) {
+    cases.push_back({.file = TutorialArt::PictureFile(card),
+                     .size = {TutorialArt::WIDTH, TutorialArt::HEIGHT}});
+  }
+  for (const Case& c : cases) {
+    const Image image = Baked(c.file);
+    EXPECT_EQ(glm::ivec2(image.width, image.height), c.size) << c.file;
+  }
+}
+
 TEST(HudArtTest, TheMoveArrowPointsUpAndIsMirrorSymmetric) {
-  const Image image = UiArt::DrawButton(UiArt::Face::Move, false);
+  const Image image = Baked(UiArt::ButtonFile(UiArt::Face::Move, false));
   ASSERT_EQ(image.width, UiArt::MOVE_BUTTON_SIZE);
   const int n = image.width;
   // Inside the face only (radius 0.8 of the half size), away from the rim.
@@ -39,14 +79,16 @@ TEST(HudArtTest, TheMoveArrowPointsUpAndIsMirrorSymmetric) {
 
 TEST(HudArtTest, EveryFaceHasAPressedLookAndTheIconsDiffer) {
   for (UiArt::Face face : {UiArt::Face::Move, UiArt::Face::Undo, UiArt::Face::Retry}) {
-    const Image up = UiArt::DrawButton(face, false);
-    const Image down = UiArt::DrawButton(face, true);
+    const Image up = Baked(UiArt::ButtonFile(face, false));
+    const Image down = Baked(UiArt::ButtonFile(face, true));
+    ASSERT_FALSE(up.Empty());
     EXPECT_NE(up.rgba, down.rgba);
     // The corners are clear, so the round button shows nothing square.
     EXPECT_EQ(up.rgba[3], 0);
   }
-  EXPECT_NE(UiArt::DrawButton(UiArt::Face::Undo, false).rgba,
-            UiArt::DrawButton(UiArt::Face::Retry, false).rgba);
+  EXPECT_NE(Baked(UiArt::ButtonFile(UiArt::Face::Undo, false)).rgba,
+            Baked(UiArt::ButtonFile(UiArt::Face::Retry, false)).rgba);
+  // Read once, then shared.
   EXPECT_EQ(UiArt::ButtonSprite(UiArt::Face::Retry, true),
             UiArt::ButtonSprite(UiArt::Face::Retry, true));
 }

@@ -103,9 +103,16 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndNoneCoversAnother) {
   controls.push_back({"undo", ScreenRectOf(*Find<UndoButton>())});
   SceneObject* retry = Named(canvas, "SettingButton");
   SceneObject* header = Named(canvas, "Header");
-  ASSERT_TRUE(retry && header);
+  SceneObject* moveCount = Named(canvas, "MoveCount");
+  ASSERT_TRUE(retry && header && moveCount);
   controls.push_back({"settings", retry->GetComponent<RectTransform>()->ScreenRect()});
   controls.push_back({"header", header->GetComponent<RectTransform>()->ScreenRect()});
+  SceneObject* hint = Named(canvas, "HintButton");
+  SceneObject* hintMessage = Named(canvas, "HintMessage");
+  ASSERT_TRUE(hint && hintMessage);
+  controls.push_back({"hint", hint->GetComponent<RectTransform>()->ScreenRect()});
+  controls.push_back({"hint message", hintMessage->GetComponent<RectTransform>()->ScreenRect()});
+  controls.push_back({"move count", moveCount->GetComponent<RectTransform>()->ScreenRect()});
   for (size_t i = 0; i < controls.size(); ++i) {
     const auto& [name, r] = controls[i];
     EXPECT_GE(r.min.x, 0.0f) << name;
@@ -117,6 +124,45 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndNoneCoversAnother) {
     }
   }
 }
+
+// The top row (move count, stage number, settings) also on the narrowest canvas a phone
+// gives, a 9:22 one's.
+class HudTopRowTest : public HudLayoutTest {};
+
+TEST_P(HudTopRowTest, TheMoveCountSitsInTheTopRowClearOfTheStageNumberAndTheSettings) {
+  std::string error;
+  std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
+  ASSERT_TRUE(content) << error;
+  ASSERT_TRUE(BootGame(std::move(*content), {1, 12, 0}));
+  ASSERT_GE(FramesUntilState(State::Play, 300), 0);
+  Frames(30);
+  Shoot("hud_top_row");
+  Transform& canvas = Find<HudLayout>()->GetTransform();
+  const glm::vec2 window(GetParam());
+  std::vector<std::pair<std::string, UiRect>> row;
+  for (const char* name : {"MoveCount", "Header", "SettingButton"}) {
+    SceneObject* o = Named(canvas, name);
+    ASSERT_NE(o, nullptr) << name;
+    row.push_back({name, o->GetComponent<RectTransform>()->ScreenRect()});
+  }
+  for (size_t i = 0; i < row.size(); ++i) {
+    const auto& [name, r] = row[i];
+    EXPECT_GE(r.min.x, 0.0f) << name;
+    EXPECT_GE(r.min.y, 0.0f) << name;
+    EXPECT_LE(r.Max().x, window.x) << name;
+    for (size_t j = i + 1; j < row.size(); ++j) {
+      EXPECT_FALSE(Overlap(r, row[j].second)) << name << " and " << row[j].first;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudTopRowTest,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540),
+                                           glm::ivec2(540, 1320)),
+                         [](const auto& info) {
+                           if (info.param.y > 2 * info.param.x) return "TallPhone";
+                           return info.param.x < info.param.y ? "Tall" : "Wide";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
                          ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540)),

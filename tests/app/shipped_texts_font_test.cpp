@@ -12,7 +12,6 @@
 #include "common/services/localization/localized_text_table.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
-#include "game/flow/tutorial_art.h"
 
 namespace tw {
 namespace {
@@ -22,8 +21,8 @@ struct ShippedText {
   std::string text;
 };
 
-// Every text the game can put on screen: the content's texts in both languages, the
-// tutorial cards' words, the credits and the stage labels of the shipped catalogue.
+// Every text the game can put on screen: the content's texts in both languages (the
+// tutorial cards' words among them), the credits and the stage labels of the shipped catalogue.
 std::vector<ShippedText> ShippedTexts() {
   std::vector<ShippedText> texts;
   const auto file = GameContent::Directory() / LocalizedTextTable::FILE_NAME;
@@ -32,15 +31,6 @@ std::vector<ShippedText> ShippedTexts() {
   for (const auto& [id, languages] : json.at("texts").items()) {
     for (const auto& [language, text] : languages.items()) {
       texts.push_back({id + "/" + language, text.get<std::string>()});
-    }
-  }
-  using TutorialArt::Card;
-  for (Card card : {Card::Basics, Card::Cutter, Card::Lift, Card::Spine}) {
-    for (auto language : {LocalizeManager::Language::Ja, LocalizeManager::Language::En}) {
-      const TutorialArt::Words words = TutorialArt::WordsFor(card, language);
-      const std::string where = "tutorial " + std::to_string(static_cast<int>(card));
-      texts.push_back({where, words.title});
-      texts.push_back({where, words.caption});
     }
   }
   std::string error;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/program_runner.h"
+#include "engine/platform/preference_store.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -213,6 +216,130 @@ TEST_F(TraceProgramTest, TheSameScriptGivesTheSameTraceByteForByte) {
   EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(TraceProgramTest, AStageEnteredAgainComesBackWithOneResumeLineAndItsTurnsUndoable) {
+  std::vector<std::string> moves = Answer({1, 2, 0});
+  ASSERT_GE(moves.size(), 3u);
+  moves.pop_back();  // short of the clear
+  test::ProgramResult first = Run({"--stage", "1-2", "--moves", Join(moves), "--exit-on", "Idle"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<Json> turns = Only(Lines(first.out), "turn");
+  ASSERT_EQ(turns.size(), moves.size());
+
+  // Moves wait for the restore, so the first undo takes back the last turn played before.
+  const std::vector<std::string> undos(moves.size() + 1, "undo");
+  test::ProgramResult again = Run({"--stage", "1-2", "--moves", Join(undos), "--exit-on", "Idle"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err.find("[warning]"), std::string::npos) << again.err;
+  const std::vector<Json> lines = Lines(again.out);
+  EXPECT_TRUE(Only(lines, "turn").empty()) << "restored turns are not traced again";
+  const Json resume = Find(lines, "resume", "moves", static_cast<int>(moves.size()));
+  EXPECT_EQ(resume["player"], turns.back()["player"]);
+  EXPECT_EQ(resume["partner"], turns.back()["partner"]);
+  // Play began, then the restore came at once: no sound or turn in between.
+  const Json play = Find(lines, "state", "state", "Play");
+  EXPECT_EQ(resume["frame"], play["frame"]);
+  const std::vector<Json> sounds = Only(lines, "se");
+  EXPECT_TRUE(sounds.empty() || sounds.back()["frame"] < play["frame"] ||
+              sounds.back()["name"] == "UNDO");
+  const std::vector<Json> undone = Only(lines, "undo");
+  ASSERT_EQ(undone.size(), undos.size());
+  for (size_t k = 0; k + 1 < turns.size(); ++k) {
+    SCOPED_TRACE("undo " + std::to_string(k + 1));
+    EXPECT_EQ(undone[k]["player"], turns[turns.size() - 2 - k]["player"]);
+    EXPECT_EQ(undone[k]["partner"], turns[turns.size() - 2 - k]["partner"]);
+  }
+  // Back at the start, where one more undo changes nothing.
+  EXPECT_EQ(undone.back()["player"], undone[undone.size() - 2]["player"]);
+
+  // Undone to the start: a third run starts as a new one would.
+  test::ProgramResult third = Run({"--stage", "1-2", "--moves", "wait:0.1", "--exit-on", "Idle"});
+  EXPECT_TRUE(Only(Lines(third.out), "resume").empty());
+}
+
+TEST_F(TraceProgramTest, FreshStartsTheStageWithoutItsRecordAndTracesAsANewDataFolderDoes) {
+  const std::vector<std::string> moves = Answer({1, 2, 0});
+  test::ProgramResult played =
+      Run({"--stage", "1-2", "--moves", moves.front(), "--exit-on", "Idle"});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const std::vector<std::string> args = {"--stage",   "1-2",       "--moves",
+                                         Join(moves), "--exit-on", "Cleared"};
+  std::vector<std::string> fresh = args;
+  fresh.push_back("--fresh");
+  test::ProgramResult a = Run(fresh);
+  test::ProgramResult b = Run(args, dataDir / "new");
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_TRUE(Only(Lines(a.out), "resume").empty());
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(TraceProgramTest, MovesLinesFollowTheCountAndABestLineTellsOfANewBest) {
+  struct Case {
+    std::string name;
+    std::string moves;
+    std::vector<int> counts;
+    std::optional<int> best;  // the best line's moves; none: no best line
+  };
+  const std::string answer = Join(Answer({1, 1, 0}));
+  const Case runs[] = {
+      {.name = "an undone move, then the solution",
+       .moves = "+x,undo," + answer,
+       .counts = {1, 0, 1, 2, 3, 4, 5},
+       .best = 5},
+      {.name = "a longer clear",
+       .moves = "+x,-x," + answer,
+       .counts = {1, 2, 3, 4, 5, 6, 7},
+       .best = std::nullopt},
+      {.name = "a retry, then the solution again",
+       .moves = "+x,retry," + answer,
+       .counts = {1, 0, 1, 2, 3, 4, 5},
+       .best = std::nullopt},
+  };
+  for (const Case& run : runs) {
+    SCOPED_TRACE(run.name);
+    test::ProgramResult r = Run(
+        {"--stage", "1-1", "--moves", run.moves, "--exit-on", "Cleared", "--max-seconds", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Json> lines = Lines(r.out);
+    std::vector<int> counts;
+    for (const Json& j : Only(lines, "moves")) counts.push_back(j["count"]);
+    EXPECT_EQ(counts, run.counts);
+    const std::vector<Json> best = Only(lines, "best");
+    ASSERT_EQ(best.size(), run.best ? 1u : 0u);
+    if (run.best) {
+      EXPECT_EQ(best[0]["stage"], "1-1");
+      EXPECT_EQ(best[0]["moves"], *run.best);
+    }
+  }
+  EXPECT_EQ(PreferenceStore(dataDir / PreferenceStore::FILE_NAME).GetString("BEST_MOVE_COUNT"),
+            "1010:5");
+}
+
+TEST_F(TraceProgramTest, ABrokenBestCountIsReportedAndNothingElseIsLost) {
+  std::ofstream(dataDir / PreferenceStore::FILE_NAME)
+      << R"({"format": "tumbleweld-preferences", "version": 1, "values": [)"
+      << R"({"key": "BEST_MOVE_COUNT", "string": "1010:4,garbage"},)"
+      << R"({"key": "CLEARED_STAGE_ID", "string": "1010"}, {"key": "IS_SE", "int": 0}]})";
+  test::ProgramResult r = Run({"--stage", "1-1", "--moves", Join(Answer({1, 1, 0})), "--exit-on",
+                               "Cleared", "--max-seconds", "30"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<Json> lines = Lines(r.out);
+  int reports = 0;
+  for (const Json& j : Only(lines, "log")) {
+    const std::string message = j["message"];
+    if (message.find("BEST_MOVE_COUNT") == std::string::npos) continue;
+    ++reports;
+    EXPECT_EQ(j["level"], "warning");
+    EXPECT_NE(message.find("\"garbage\""), std::string::npos) << message;
+  }
+  EXPECT_EQ(reports, 1);
+  // 5 moves do not beat the stored 4; the unreadable entry and the other keys stay.
+  EXPECT_TRUE(Only(lines, "best").empty());
+  PreferenceStore stored(dataDir / PreferenceStore::FILE_NAME);
+  EXPECT_EQ(stored.GetString("BEST_MOVE_COUNT"), "1010:4,garbage");
+  EXPECT_EQ(stored.GetString("CLEARED_STAGE_ID"), "1010");
+  EXPECT_EQ(stored.GetInt("IS_SE", 1), 0);
+}
+
 TEST_F(TraceProgramTest, TheFirstLineTellsDevelopmentModeAndLanguage) {
   struct Case {
     std::vector<std::string> args;
@@ -259,7 +386,8 @@ TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--stage", "1-2"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    test::ProgramResult r = Run(args);
+    // A data folder per case: a stage left unfinished would come back in the next one.
+    test::ProgramResult r = Run(args, dataDir / c.name);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::vector<Json> lines = Lines(r.out);
     const std::vector<Json> states = Only(lines, "state");
@@ -271,6 +399,34 @@ TEST_F(TraceProgramTest, ExitOnStopsAtItsEventAndFailsWhenItNeverComes) {
     } else {
       EXPECT_NE(r.err.find("--exit-on Cleared: not reached"), std::string::npos) << r.err;
     }
+  }
+}
+
+// H on a stage in play traces the hint: the first move of the stored (shortest) answer on
+// 1-2, whose way is unique, and from a fall out of the stage no move and one undo back.
+TEST_F(TraceProgramTest, TheHintKeyTracesTheMoveOrTheUndosBack) {
+  const std::string first = Answer({1, 2, 0}).front();
+  struct Case {
+    const char* name;
+    std::string script;
+    Json hint;
+  };
+  const Case cases[] = {
+      {"at the start", "wait:2 key:h wait:0.2", {{"move", first}}},
+      {"after a refused move", "-z wait:0.5 key:h wait:0.2", {{"move", first}}},
+      {"after a fall",
+       "+x wait:0.5 key:h wait:0.2",
+       {{"move", nullptr}, {"stuck", true}, {"undos", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramResult r =
+        Run({"--stage", "1-2", "--script", c.script, "--exit-on", "Idle", "--max-seconds", "20"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Json> hints = Only(Lines(r.out), "hint");
+    ASSERT_EQ(hints.size(), 1u) << r.out;
+    for (const auto& [key, value] : c.hint.items()) EXPECT_EQ(hints[0][key], value) << key;
+    EXPECT_EQ(hints[0].contains("stuck"), c.hint.contains("stuck"));
   }
 }
 

@@ -20,6 +20,17 @@ class WindowPreferencesTest : public test::ServicesTest {
     ServicesTest::SetUp();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("MESA_SHADER_CACHE_DIR", TW_TEST_BINARY_DIR "/mesa-cache", 0);
+    // Keeps the GL driver loaded across the restarts: LeakSanitizer's exit scan crashes in
+    // its own tracer once Mesa has been unloaded and loaded again in one process.
+    TW_LSAN_DISABLE();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    TW_LSAN_ENABLE();
+  }
+  void TearDown() override {
+    SDL_GL_UnloadLibrary();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ServicesTest::TearDown();
   }
   // Opens the window as the program does: the defaults, then what the preferences hold.
   std::unique_ptr<SdlPlatform> Start() {

@@ -24,16 +24,18 @@
 
 namespace tw::test {
 
-// The real select scene on four groups of G-1, G-2, G-2-A, G-3 and G-4, driven through real
-// pointer and key events. Records the sounds, the views and the choices.
+// The real select scene on four groups of G-1, G-2, G-2-A, G-3 and G-4 (each with a stored
+// solution of PAR moves), driven through real pointer and key events. Records the sounds, the views
+// and the choices.
 class SelectTest : public GameTest {
  protected:
+  static constexpr int PAR = 3;
   static std::vector<CatalogueStage> Stages() {
     std::vector<CatalogueStage> stages;
     for (int g = 1; g <= 4; ++g) {
       for (IdSet id :
            {IdSet{g, 1, 0}, IdSet{g, 2, 0}, IdSet{g, 2, 1}, IdSet{g, 3, 0}, IdSet{g, 4, 0}}) {
-        stages.push_back({id, {"###\n###", "P..\n..."}});
+        stages.push_back({id, {"###\n###", "P..\n..."}, 10, 0, "\"AnswerInputs\": [0, 2, 1]"});
       }
     }
     return stages;
@@ -51,6 +53,7 @@ class SelectTest : public GameTest {
                                       ClipTables::FILE_NAME)) {
       content->clips = std::move(*clips);
     }
+    content->texts.LoadFile(std::filesystem::path(TW_CONTENT_DIR) / LocalizedTextTable::FILE_NAME);
     GameContent::SetCurrent(content);
     RegisterScenes();
     subscriptions.push_back(ViewEvents::OnChange().Subscribe(

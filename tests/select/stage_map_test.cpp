@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "common/kit/pad_actions.h"
+#include "common/services/localization/localize_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -8,6 +12,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_quiter.h"
 #include "game/stage/stage_manager.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "select/stage_select_link_view.h"
 #include "select/stage_select_view_factory.h"
@@ -34,6 +39,13 @@ class StageMapTest : public test::SelectTest {
   bool Locked(IdSet id) { return Shows(id, "LockedBlock"); }
   bool Highlighted(IdSet id) { return Shows(id, "ShadowFrame"); }
   bool ClearedMark(IdSet id) { return Shows(id, "ClearedMark"); }
+  bool AtParMark(IdSet id) { return Shows(id, "AtParMark"); }
+  // The best move count under the stage number; empty when none shows.
+  std::string Best(IdSet id) {
+    Transform* t = Item(id).GetTransform().Find("BestMoveCountText");
+    if (!t || !t->Object().ActiveInHierarchy()) return "";
+    return t->Object().GetComponent<Text>()->GetText();
+  }
   // The link into `id`, from the stage it hangs from.
   float LinkAlpha(IdSet id) {
     const glm::vec2 to = Item(id).ViewRect()->anchoredPosition;
@@ -96,6 +108,43 @@ TEST_F(StageMapTest, EachButtonShowsTheLookOfItsProgress) {
   EXPECT_GT(sub.x, 0.0f);
   EXPECT_FLOAT_EQ(LinkAlpha(S2), 1.0f);
   EXPECT_FLOAT_EQ(LinkAlpha(S3), StageSelectLinkView::LOCKED_ALPHA);
+}
+
+TEST_F(StageMapTest, AStarMarksAClearedStageWhoseBestIsAtParAndTheBestShowsUnderItsNumber) {
+  struct Case {
+    IdSet id;
+    bool cleared;
+    std::optional<int> best;
+    const char* shown;  // the best as the map shows it
+    bool star;
+  };
+  const Case cases[] = {
+      {.id = S1, .cleared = true, .best = PAR, .shown = "Best 3", .star = true},
+      {.id = S2, .cleared = true, .best = PAR - 1, .shown = "Best 2", .star = true},
+      {.id = S2A, .cleared = true, .best = PAR + 4, .shown = "Best 7", .star = false},
+      // Cleared before best counts were kept.
+      {.id = S3, .cleared = true, .best = std::nullopt, .shown = "", .star = false},
+      // A best without the clear (the record was cleared for debugging): the stage is not
+      // shown as cleared, so neither is its best.
+      {.id = S4, .cleared = false, .best = 2, .shown = "", .star = false},
+  };
+  for (const Case& c : cases) {
+    if (c.cleared) ClearedStageIdList::Add(c.id);
+    if (c.best) BestMoveCountRecord::Record(c.id, *c.best);
+  }
+  Open(Map(S1));
+  Seconds(0.7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id.ToString());
+    EXPECT_EQ(ClearedMark(c.id), c.cleared);
+    EXPECT_EQ(Best(c.id), c.shown);
+    EXPECT_EQ(AtParMark(c.id), c.star);
+  }
+  // The best follows the language.
+  const LocalizeManager::Language was = LocalizeManager::CurrentLanguage().Value();
+  LocalizeManager::SetLanguage(LocalizeManager::Language::Ja);
+  EXPECT_EQ(Best(S2A), "最少 7手");
+  LocalizeManager::SetLanguage(was);
 }
 
 TEST_F(StageMapTest,

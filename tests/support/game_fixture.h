@@ -28,7 +28,9 @@
 #include "game/flow/tutorial_manager.h"
 #include "game/input/input_router.h"
 #include "game/model/model_provider.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
+#include "game/stage_data/resume_record.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "game/stage_data/stage_picture.h"
@@ -169,7 +171,10 @@ class GameTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  void ForgetProcessState() {
+  // Everything a new process would not know; the data folder stays, but for the record of
+  // the stage left unfinished unless `keepResumeRecord` (a case after a case starts afresh).
+  void ForgetProcessState(bool keepResumeRecord = false) {
+    if (!keepResumeRecord) ResumeRecordFile::Delete();
     GameContent::SetCurrent(nullptr);
     GameStateHandler::ResetForTests();
     UndoManager::ClearRecords();
@@ -178,6 +183,7 @@ class GameTest : public EngineTest {
     PrefsManager::ClearCache();
     PrefsListManager::ClearCache();
     ClearedStageIdList::DropCache();
+    BestMoveCountRecord::DropCache();
   }
 
   // Parses a catalogue written by the test; fails the test when it is refused.

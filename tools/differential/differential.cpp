@@ -7,14 +7,15 @@
 
 #include <fmt/format.h>
 
+#include "game/flow/live_puzzle.h"
 #include "game/model/direction.h"
 #include "game/model/puzzle_state.h"
 #include "game/model/turn_simulator.h"
+#include "game/solve/solver.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_picture.h"
 #include "headless_game.h"
 #include "random_stage.h"
-#include "solver.h"
 #include "stage_source.h"
 
 namespace tw::differential {
@@ -206,6 +207,16 @@ class StageRun {
     if (actual != expected) {
       return fmt::format("after {}:\n    game      {}\n    simulator {}", after, Describe(actual),
                          Describe(expected));
+    }
+    // The hint searches from the position it reads off the live models; the clear's
+    // animation moves the body on after the turn.
+    if (state.status != PuzzleState::Status::Cleared) {
+      const std::optional<PuzzleState> live = LivePuzzle::State(stage);
+      if (!live) return fmt::format("after {}: the hint reads no position", after);
+      if (*live != state) {
+        return fmt::format("after {}:\n    hint reads {}\n    simulator  {}", after,
+                           Describe(FromSimulator(stage, *live)), Describe(expected));
+      }
     }
     std::string faults;
     for (const std::string& f : game.SceneFaults()) faults += (faults.empty() ? "" : "; ") + f;

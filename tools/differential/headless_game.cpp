@@ -26,6 +26,7 @@
 #include "game/model/player_model.h"
 #include "game/model/stage_model.h"
 #include "game/player/player_block_controller.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_data_holder.h"
@@ -130,6 +131,7 @@ void HeadlessGame::ForgetProcessState() {
   PrefsManager::ClearCache();
   PrefsListManager::ClearCache();
   ClearedStageIdList::DropCache();
+  BestMoveCountRecord::DropCache();
 }
 
 void HeadlessGame::Frame() {

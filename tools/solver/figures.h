@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "game/solve/solver.h"
 #include "game/stage_data/stage_data.h"
-#include "solver.h"
 
 namespace tw::solver {
 

@@ -21,11 +21,11 @@
 #include <fmt/format.h>
 
 #include "figures.h"
+#include "game/solve/solver.h"
 #include "game/stage_data/stage_catalogue_file.h"
 #include "game/stage_data/stage_playability.h"
 #include "generator.h"
 #include "report.h"
-#include "solver.h"
 #include "stage_source.h"
 
 namespace {

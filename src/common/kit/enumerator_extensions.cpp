@@ -7,8 +7,8 @@ namespace tw::EnumeratorExtensions {
 
 namespace {
 
-Routine WaitAllRoutine(std::vector<Routine> enumerators, Ref<Component> owner) {
-  std::vector<RoutineHandle> handles;
+Routine WaitAllRoutine(PoolVector<Routine> enumerators, Ref<Component> owner) {
+  PoolVector<RoutineHandle> handles;
   handles.reserve(enumerators.size());
   // The owner may be gone by the time this first runs: then nothing is started.
   if (Component* o = owner.Get()) {
@@ -19,7 +19,7 @@ Routine WaitAllRoutine(std::vector<Routine> enumerators, Ref<Component> owner) {
 
 }  // namespace
 
-Routine WaitAll(std::vector<Routine> enumerators, Component& owner) {
+Routine WaitAll(PoolVector<Routine> enumerators, Component& owner) {
   return WaitAllRoutine(std::move(enumerators), Ref<Component>(&owner));
 }
 

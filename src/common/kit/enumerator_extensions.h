@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "engine/core/block_pool.h"
 #include "engine/routine/routine.h"
 
 namespace tw {
@@ -14,6 +13,6 @@ namespace tw::EnumeratorExtensions {
 // its first wait before the next starts), then waits until all have finished. It lasts as
 // long as the longest; with none it ends at its first step. The started routines stop with
 // `owner`, and then count as finished.
-Routine WaitAll(std::vector<Routine> enumerators, Component& owner);
+Routine WaitAll(PoolVector<Routine> enumerators, Component& owner);
 
 }  // namespace tw::EnumeratorExtensions

@@ -1,11 +1,10 @@
 #include "common/services/json_save_manager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "common/services/data_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/preference_store.h"
@@ -21,22 +20,6 @@ constexpr bool DEVELOPMENT_BUILD = false;
 #else
 constexpr bool DEVELOPMENT_BUILD = true;
 #endif
-
-std::string ReadWhole(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(file, ec);
-  if (std::filesystem::is_symlink(status)) throw std::runtime_error("it is a link, not read");
-  if (!std::filesystem::is_regular_file(status)) throw std::runtime_error("not a regular file");
-  if (std::filesystem::file_size(file, ec) > JsonSaveManager::MAX_FILE_SIZE) {
-    throw std::runtime_error("the file is too large");
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read the file");
-  return text.str();
-}
 
 }  // namespace
 
@@ -54,7 +37,7 @@ JsonSaveData JsonSaveManager::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return JsonSaveData{};
   try {
-    const std::string text = ReadWhole(file);
+    const std::string text = ReadDataFile(file, MAX_FILE_SIZE);
     if (DEVELOPMENT_BUILD) Log::Info(text);
     const json root = json::parse(text);
     // JSON null reads as no record.

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/first_frame_signal.h"
 #include "engine/platform/termination_signal.h"
 #include "engine/render/gl_renderer.h"
 
@@ -65,6 +66,7 @@ bool AppDriver::Step() {
     const double delta = lastFrameStart < 0 ? FIXED_STEP : now - lastFrameStart;
     lastFrameStart = now;
     Engine::I().Frame(delta);
+    SignalFramePresented();
     if (!platform->HasVsync()) {
       const double spent = platform->Now() - now;
       platform->Sleep(PACED_FRAME - spent);

@@ -33,6 +33,7 @@ enum class Key {
   Home,
   End,
   M,
+  H,
   Count
 };
 

@@ -46,6 +46,8 @@ const char* KeyName(Key key) {
       return "Space";
     case Key::M:
       return "M";
+    case Key::H:
+      return "H";
     case Key::Tab:
       return "Tab";
     case Key::Home:

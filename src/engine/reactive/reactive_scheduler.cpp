@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 
@@ -22,7 +23,7 @@ Subscription ReactiveScheduler::Add(std::shared_ptr<Entry> entry) {
 Subscription ReactiveScheduler::Timer(double seconds, std::function<void()> callback,
                                       bool unscaled) {
   const Time& t = Engine::I().GetTime();
-  auto e = std::make_shared<Entry>();
+  auto e = MakePooled<Entry>();
   e->kind = Kind::Timer;
   e->unscaled = unscaled;
   e->due = (unscaled ? t.UnscaledTimeSinceStart() : t.TimeSinceStart()) + seconds;
@@ -33,7 +34,7 @@ Subscription ReactiveScheduler::Timer(double seconds, std::function<void()> call
 Subscription ReactiveScheduler::Interval(double seconds, std::function<void()> callback,
                                          bool unscaled) {
   const Time& t = Engine::I().GetTime();
-  auto e = std::make_shared<Entry>();
+  auto e = MakePooled<Entry>();
   e->kind = Kind::Interval;
   e->unscaled = unscaled;
   e->period = std::max(seconds, 1e-6);
@@ -43,7 +44,7 @@ Subscription ReactiveScheduler::Interval(double seconds, std::function<void()> c
 }
 
 Subscription ReactiveScheduler::DelayFrame(int frames, std::function<void()> callback) {
-  auto e = std::make_shared<Entry>();
+  auto e = MakePooled<Entry>();
   e->kind = Kind::Frames;
   e->dueFrame = Engine::I().GetTime().FrameCount() + std::max(frames, 1);
   e->callback = std::move(callback);
@@ -51,7 +52,7 @@ Subscription ReactiveScheduler::DelayFrame(int frames, std::function<void()> cal
 }
 
 Subscription ReactiveScheduler::EveryUpdate(std::function<void()> callback) {
-  auto e = std::make_shared<Entry>();
+  auto e = MakePooled<Entry>();
   e->kind = Kind::EveryFrame;
   e->dueFrame = Engine::I().GetTime().FrameCount() + 1;
   e->callback = std::move(callback);

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/reactive/subscription.h"
 
 namespace tw {
@@ -75,7 +76,7 @@ class Subject {
   Subject& operator=(const Subject&) = delete;
 
   Subscription Subscribe(Handler handler) {
-    auto slot = std::make_shared<Slot>(Slot{std::move(handler), true});
+    auto slot = MakePooled<Slot>(Slot{std::move(handler), true});
     state->slots.push_back(slot);
     std::weak_ptr<State> weakState = state;
     std::weak_ptr<Slot> weakSlot = slot;

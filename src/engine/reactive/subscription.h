@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <utility>
+
+#include "engine/core/inplace_action.h"
 
 namespace tw {
 
@@ -9,10 +10,13 @@ class SceneObject;
 class Component;
 
 // Owning handle of a subscription: disposed when destroyed, or bound to an object's lifetime.
+// The dispose action lives in the handle: subscribing allocates nothing for it.
 class [[nodiscard]] Subscription {
  public:
+  using DisposeAction = InplaceAction<48>;
+
   Subscription() = default;
-  explicit Subscription(std::function<void()> dispose) : dispose(std::move(dispose)) {}
+  explicit Subscription(DisposeAction dispose) : dispose(std::move(dispose)) {}
   Subscription(Subscription&& other) noexcept : dispose(std::exchange(other.dispose, nullptr)) {}
   Subscription& operator=(Subscription&& other) noexcept {
     if (this != &other) {
@@ -36,7 +40,7 @@ class [[nodiscard]] Subscription {
   void Forget() { dispose = nullptr; }
 
  private:
-  std::function<void()> dispose;
+  DisposeAction dispose;
 };
 
 }  // namespace tw

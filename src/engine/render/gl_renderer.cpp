@@ -11,7 +11,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
@@ -22,20 +21,36 @@ namespace tw {
 
 namespace {
 
+// One instance per drawn object: its pose and material come as per-instance attributes.
 constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmissionRim;
+layout(location = 11) in vec4 aEdgeColor;
+layout(location = 12) in vec4 aScaleEdge;
+layout(location = 13) in float aUnlit;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vLocalPosition;
 out vec3 vLocalNormal;
+flat out vec4 vColor;
+flat out vec4 vEmissionRim;
+flat out vec4 vEdgeColor;
+flat out vec4 vScaleEdge;
+flat out float vUnlit;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vLocalPosition = aPosition;
   vLocalNormal = aNormal;
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vColor = aColor;
+  vEmissionRim = aEmissionRim;
+  vEdgeColor = aEdgeColor;
+  vScaleEdge = aScaleEdge;
+  vUnlit = aUnlit;
+  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
@@ -45,10 +60,11 @@ constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vLocalPosition;
 in vec3 vLocalNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uRim;
-uniform float uUnlit;
+flat in vec4 vColor;
+flat in vec4 vEmissionRim;
+flat in vec4 vEdgeColor;
+flat in vec4 vScaleEdge;
+flat in float vUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uWrap;
@@ -56,29 +72,28 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uRimColor;
 uniform vec3 uViewDir;
-uniform vec3 uScale;
-uniform float uEdge;
-uniform vec4 uEdgeColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+  vec3 emission = vEmissionRim.rgb;
+  float edge = vScaleEdge.w;
   vec3 n = normalize(vNormal);
   float diffuse = clamp((dot(n, uLightDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
   diffuse = diffuse * diffuse * (3.0 - 2.0 * diffuse);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * uRim;
-  vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + uEmission;
-  vec3 rgb = mix(lit, uColor.rgb + uEmission, clamp(uUnlit, 0.0, 1.0));
+  float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * vEmissionRim.a;
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + emission;
+  vec3 rgb = mix(lit, vColor.rgb + emission, clamp(vUnlit, 0.0, 1.0));
   // A see-through face keeps its edge lines as solid as they are on an opaque one.
   float edgeCover = 0.0;
-  if (uEdge > 0.0) {
-    vec3 d = (0.5 - abs(vLocalPosition)) * uScale + abs(vLocalNormal) * 1.0e4;
+  if (edge > 0.0) {
+    vec3 d = (0.5 - abs(vLocalPosition)) * vScaleEdge.xyz + abs(vLocalNormal) * 1.0e4;
     float e = min(d.x, min(d.y, d.z));
     float aa = max(fwidth(e), 1.0e-4);
-    float k = 1.0 - smoothstep(uEdge - aa, uEdge + aa, e);
-    edgeCover = k * uEdgeColor.a;
-    rgb = mix(rgb, uEdgeColor.rgb, edgeCover);
+    float k = 1.0 - smoothstep(edge - aa, edge + aa, e);
+    edgeCover = k * vEdgeColor.a;
+    rgb = mix(rgb, vEdgeColor.rgb, edgeCover);
   }
-  fragColor = vec4(rgb, max(uColor.a, edgeCover));
+  fragColor = vec4(rgb, max(vColor.a, edgeCover));
 }
 )";
 
@@ -148,6 +163,9 @@ void main() {
 )";
 
 constexpr int RELEASE_EVERY_FRAMES = 600;
+// The lit shader's per-instance attributes take these locations (a mat4, a mat3, five more).
+constexpr unsigned FIRST_INSTANCE_ATTRIBUTE = 2;
+constexpr unsigned LAST_INSTANCE_ATTRIBUTE = 13;
 
 }  // namespace
 
@@ -167,6 +185,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &m.vao);
   }
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
   if (particleVbo) glDeleteBuffers(1, &particleVbo);
   if (particleProgram) glDeleteProgram(particleProgram);
@@ -185,13 +204,7 @@ bool GlRenderer::Init() {
   particleProgram = CompileProgram("particle", PARTICLE_VERTEX, PARTICLE_FRAGMENT, gles);
   if (!litProgram || !gradientProgram || !particleProgram) return false;
   auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  u.model = at(litProgram, "uModel");
   u.viewProjection = at(litProgram, "uViewProjection");
-  u.normalMatrix = at(litProgram, "uNormalMatrix");
-  u.color = at(litProgram, "uColor");
-  u.emission = at(litProgram, "uEmission");
-  u.rim = at(litProgram, "uRim");
-  u.unlit = at(litProgram, "uUnlit");
   u.lightDir = at(litProgram, "uLightDir");
   u.lightColor = at(litProgram, "uLightColor");
   u.wrap = at(litProgram, "uWrap");
@@ -199,14 +212,12 @@ bool GlRenderer::Init() {
   u.ambientGround = at(litProgram, "uAmbientGround");
   u.rimColor = at(litProgram, "uRimColor");
   u.viewDir = at(litProgram, "uViewDir");
-  u.scale = at(litProgram, "uScale");
-  u.edge = at(litProgram, "uEdge");
-  u.edgeColor = at(litProgram, "uEdgeColor");
   u.particleViewProjection = at(particleProgram, "uViewProjection");
   u.particleShape = at(particleProgram, "uShape");
   u.top = at(gradientProgram, "uTop");
   u.bottom = at(gradientProgram, "uBottom");
   glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &particleVbo);
   glBindVertexArray(particleVao);
@@ -251,6 +262,10 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>&
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  for (unsigned a = FIRST_INSTANCE_ATTRIBUTE; a <= LAST_INSTANCE_ATTRIBUTE; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   return &meshes.emplace(mesh->Id(), m).first->second;
 }
@@ -261,6 +276,7 @@ void GlRenderer::ReleaseUnused() {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       glDeleteVertexArrays(1, &it->second.vao);
+      batcher.Forget(it->first);
       it = meshes.erase(it);
     } else {
       ++it;
@@ -268,28 +284,54 @@ void GlRenderer::ReleaseUnused() {
   }
 }
 
-void GlRenderer::DrawMesh(MeshRenderer& r, const GpuMesh& m) {
-  const glm::mat4 model = r.GetTransform().LocalToWorldMatrix();
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  const RenderSettings& s = RenderSettings::I();
-  static const Material FALLBACK;
-  const Material& mat = r.SharedMaterial() ? *r.SharedMaterial() : FALLBACK;
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(u.color, 1, glm::value_ptr(mat.Color()));
-  glUniform3fv(u.emission, 1, glm::value_ptr(glm::vec3(mat.GetColor(Material::COLOR_EMISSION))));
-  glUniform1f(u.rim, mat.GetFloat(Material::FLOAT_RIM, s.rimStrength));
-  glUniform1f(u.unlit, mat.GetFloat(Material::FLOAT_UNLIT, 0.0f));
-  const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                        glm::length(glm::vec3(model[2])));
-  glUniform3fv(u.scale, 1, glm::value_ptr(scale));
-  glUniform1f(u.edge, mat.GetFloat(Material::FLOAT_EDGE, 0.0f));
-  glUniform4fv(u.edgeColor, 1,
-               glm::value_ptr(mat.GetColor(Material::COLOR_EDGE, Material::DEFAULT_EDGE_COLOR)));
-  // A mirrored object turns its faces inside out.
-  glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+void GlRenderer::PointInstancesAt(size_t first) {
+  const auto at = [first](size_t member) {
+    return reinterpret_cast<const void*>(first * sizeof(MeshInstance) + member);
+  };
+  constexpr GLsizei STRIDE = sizeof(MeshInstance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (unsigned c = 0; c < 4; ++c) {
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, STRIDE,
+                          at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+  }
+  for (unsigned c = 0; c < 3; ++c) {
+    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, STRIDE,
+                          at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
+  }
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, color)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, emissionRim)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, edgeColor)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, scaleEdge)));
+  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, unlit)));
+}
+
+void GlRenderer::UploadInstances() {
+  const size_t total = batcher.InstanceCount();
+  if (total == 0) return;
+  // A fresh store each frame: the driver need not wait for last frame's draws to finish.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
+  size_t first = 0;
+  batchFirst.clear();
+  for (const auto* list : {&batcher.Opaque(), &batcher.Transparent()}) {
+    for (const MeshBatcher::Batch& b : *list) {
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(MeshInstance)),
+                      static_cast<GLsizeiptr>(b.count * sizeof(MeshInstance)), b.instances);
+      batchFirst.push_back(first);
+      first += b.count;
+    }
+  }
+}
+
+void GlRenderer::DrawBatch(const MeshBatcher::Batch& batch, size_t first) {
+  const GpuMesh& m = *Upload(*batch.mesh);
   glBindVertexArray(m.vao);
-  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+  PointInstancesAt(first);
+  // A mirrored object turns its faces inside out.
+  glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.count));
   ++drawCount;
 }
 
@@ -350,25 +392,15 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  transparent.clear();
-  for (MeshRenderer* r : MeshRenderer::Visible()) {
-    if (!r->GetMesh() || !r->IsDrawn()) continue;
-    if (r->SharedMaterial() && r->SharedMaterial()->IsTransparent()) {
-      if (r->SharedMaterial()->Color().a <= 0.0f) continue;
-      const float depth = (view * glm::vec4(r->GetTransform().Position(), 1.0f)).z;
-      transparent.emplace_back(depth, r);
-      continue;
-    }
-    DrawMesh(*r, *Upload(r->GetMesh()));
-  }
-  if (!transparent.empty()) {
-    // Farthest first, so nearer see-through surfaces blend over farther ones.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+  batcher.Gather(view, camera->nearClip, s.rimStrength);
+  UploadInstances();
+  size_t batch = 0;
+  for (const MeshBatcher::Batch& b : batcher.Opaque()) DrawBatch(b, batchFirst[batch++]);
+  if (!batcher.Transparent().empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [depth, r] : transparent) DrawMesh(*r, *Upload(r->GetMesh()));
+    for (const MeshBatcher::Batch& b : batcher.Transparent()) DrawBatch(b, batchFirst[batch++]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

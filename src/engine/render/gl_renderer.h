@@ -9,17 +9,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh_batcher.h"
 
 namespace tw {
 
 class Platform;
 class Mesh;
-class MeshRenderer;
 class UiRenderer;
 
 // Draws the main camera's view into the platform's window: the background gradient, then
 // opaque meshes, then see-through ones back to front, then particles, then the UI canvases.
-// Needs the window's GL context.
+// Meshes are drawn instanced, a draw per batch of MeshBatcher, so draws do not grow with the
+// number of objects. Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
   explicit GlRenderer(Platform& platform);
@@ -52,7 +53,9 @@ class GlRenderer : public FrameRenderer {
   };
   const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
   void ReleaseUnused();
-  void DrawMesh(MeshRenderer& renderer, const GpuMesh& mesh);
+  void UploadInstances();
+  void PointInstancesAt(size_t first);
+  void DrawBatch(const MeshBatcher::Batch& batch, size_t first);
   void DrawScene(glm::ivec2 size);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
 
@@ -72,14 +75,16 @@ class GlRenderer : public FrameRenderer {
   unsigned particleVbo = 0;
   std::vector<ParticleVertex> particleVertices;
   std::unordered_map<uint64_t, GpuMesh> meshes;
-  std::vector<std::pair<float, MeshRenderer*>> transparent;
+  unsigned instanceVbo = 0;
+  MeshBatcher batcher;
+  // Where each batch's instances start in the instance buffer, opaque batches first.
+  std::vector<size_t> batchFirst;
   int framesSinceRelease = 0;
   int drawCount = 0;
   std::unique_ptr<UiRenderer> ui;
   struct Uniforms {
-    int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, rim = -1,
-        unlit = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1, ambientGround = -1,
-        rimColor = -1, viewDir = -1, scale = -1, edge = -1, edgeColor = -1;
+    int viewProjection = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1,
+        ambientGround = -1, rimColor = -1, viewDir = -1;
     int particleViewProjection = -1, particleShape = -1;
     int top = -1, bottom = -1;
   } u;

@@ -22,6 +22,18 @@ class Material {
   static constexpr const char* COLOR_EDGE = "EdgeColor";
   static constexpr glm::vec4 DEFAULT_EDGE_COLOR{0.16f, 0.14f, 0.20f, 0.30f};
 
+  // The values the lit shader reads, kept beside the named properties so a frame of many
+  // objects reads them without a lookup by name. Without its own rim a material takes the
+  // scene's.
+  struct Shading {
+    glm::vec3 emission{0.0f};
+    bool hasRim = false;
+    float rim = 0.0f;
+    float unlit = 0.0f;
+    float edge = 0.0f;
+    glm::vec4 edgeColor = DEFAULT_EDGE_COLOR;
+  };
+
   Material() = default;
   explicit Material(glm::vec4 color) : color(color) {}
 
@@ -31,16 +43,19 @@ class Material {
 
   bool HasFloat(const std::string& name) const { return floats.count(name) > 0; }
   float GetFloat(const std::string& name, float fallback = 0.0f) const;
-  void SetFloat(const std::string& name, float value) { floats[name] = value; }
+  void SetFloat(const std::string& name, float value);
 
   bool HasColor(const std::string& name) const { return colors.count(name) > 0; }
   glm::vec4 GetColor(const std::string& name, glm::vec4 fallback = glm::vec4(0.0f)) const;
-  void SetColor(const std::string& name, const glm::vec4& value) { colors[name] = value; }
+  void SetColor(const std::string& name, const glm::vec4& value);
+
+  const Shading& ShadingValues() const { return shading; }
 
  private:
   glm::vec4 color{1.0f};
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, glm::vec4, std::less<>> colors;
+  Shading shading;
 };
 
 }  // namespace tw

@@ -137,7 +137,14 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint3
     : name(std::move(name)),
       id(NextId()),
       vertices(std::move(vertices)),
-      indices(std::move(indices)) {}
+      indices(std::move(indices)) {
+  if (this->vertices.empty()) return;
+  boundsMin = boundsMax = this->vertices.front().position;
+  for (const MeshVertex& v : this->vertices) {
+    boundsMin = glm::min(boundsMin, v.position);
+    boundsMax = glm::max(boundsMax, v.position);
+  }
+}
 
 std::shared_ptr<const Mesh> Mesh::Cube() {
   auto found = Find("Cube");

@@ -40,12 +40,17 @@ class Mesh {
   uint64_t Id() const { return id; }
   const std::vector<MeshVertex>& Vertices() const { return vertices; }
   const std::vector<uint32_t>& Indices() const { return indices; }
+  // The corners of the box around every vertex (both 0 for a mesh without vertices).
+  const glm::vec3& BoundsMin() const { return boundsMin; }
+  const glm::vec3& BoundsMax() const { return boundsMax; }
 
  private:
   std::string name;
   uint64_t id;
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
+  glm::vec3 boundsMin{0.0f};
+  glm::vec3 boundsMax{0.0f};
 };
 
 }  // namespace tw

@@ -5,10 +5,16 @@
 namespace tw {
 
 namespace {
+// Enabled renderers in the order they were enabled; one that leaves leaves a null behind,
+// so disabling a stage's worth of blocks is linear, and the list closes up when it is read.
+struct VisibleList {
+  std::vector<MeshRenderer*> renderers;
+  size_t holes = 0;
+};
 // Never freed: components may leave after static destruction began (the engine's own
 // static teardown at exit).
-std::vector<MeshRenderer*>& List() {
-  static auto* list = new std::vector<MeshRenderer*>();
+VisibleList& List() {
+  static auto* list = new VisibleList();
   return *list;
 }
 }  // namespace
@@ -24,7 +30,13 @@ Material& MeshRenderer::GetMaterial() {
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::Visible() {
-  return List();
+  VisibleList& list = List();
+  if (list.holes > 0) {
+    std::erase(list.renderers, nullptr);
+    for (size_t i = 0; i < list.renderers.size(); ++i) list.renderers[i]->listSlot = i;
+    list.holes = 0;
+  }
+  return list.renderers;
 }
 
 void MeshRenderer::SetLeader(MeshRenderer* value) {
@@ -40,11 +52,17 @@ bool MeshRenderer::IsDrawn() const {
 }
 
 void MeshRenderer::OnEnable() {
-  List().push_back(this);
+  VisibleList& list = List();
+  listSlot = list.renderers.size();
+  list.renderers.push_back(this);
 }
 
 void MeshRenderer::OnDisable() {
-  std::erase(List(), this);
+  VisibleList& list = List();
+  if (listSlot < list.renderers.size() && list.renderers[listSlot] == this) {
+    list.renderers[listSlot] = nullptr;
+    ++list.holes;
+  }
 }
 
 }  // namespace tw

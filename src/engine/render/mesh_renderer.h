@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,7 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;
   Ref<MeshRenderer> leader;
   bool hasLeader = false;
+  size_t listSlot = 0;  // where OnEnable put it in the visible list
 };
 
 }  // namespace tw

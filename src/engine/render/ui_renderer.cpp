@@ -284,7 +284,8 @@ void UiRenderer::Draw(glm::ivec2 drawableSize) {
   commands.clear();
   if (!ready || drawableSize.x <= 0 || drawableSize.y <= 0) return;
   target = drawableSize;
-  for (Canvas* canvas : Canvas::Roots()) {
+  Canvas::Roots(roots);
+  for (Canvas* canvas : roots) {
     if (!canvas->IsActiveAndEnabled()) continue;
     Walk(canvas->Object(), *canvas, 1.0f, false, glm::vec4(0.0f));
   }

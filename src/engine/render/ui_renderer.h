@@ -64,6 +64,7 @@ class UiRenderer {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<Command> commands;
+  std::vector<Canvas*> roots;
   UiMesh scratch;
   glm::ivec2 target{0};
   int drawCount = 0;

@@ -1,7 +1,9 @@
 #include "engine/routine/routine.h"
 
 #include <exception>
+#include <utility>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/routine/routine_state.h"
@@ -110,9 +112,7 @@ void RoutineState::Stop() {
 }
 
 void RoutineState::NotifyWaiters() {
-  auto list = std::move(waiters);
-  waiters.clear();
-  for (auto& wake : list) wake();
+  waiters.WakeAll();
 }
 
 void RoutineState::WaitFrame(std::coroutine_handle<> l, int64_t frame) {
@@ -133,15 +133,36 @@ void RoutineState::WaitCondition(std::coroutine_handle<> l, std::function<bool()
   condition = std::move(c);
 }
 
-std::function<void()> RoutineState::WaitSignal(std::coroutine_handle<> l) {
+RoutineWake RoutineState::WaitSignal(std::coroutine_handle<> l) {
   leaf = l;
   wait = Wait::Signal;
-  std::weak_ptr<RoutineState> weak = weak_from_this();
-  const uint64_t serial = waitSerial;
-  return [weak, serial] {
-    auto s = weak.lock();
-    if (s && !s->Done() && s->wait == Wait::Signal && s->waitSerial == serial) s->Resume();
-  };
+  return RoutineWake(weak_from_this(), waitSerial);
+}
+
+// ---- RoutineWake, WakeList ----
+
+void RoutineWake::operator()() const {
+  auto s = state.lock();
+  if (s && !s->Done() && s->wait == RoutineState::Wait::Signal && s->waitSerial == serial) {
+    s->Resume();
+  }
+}
+
+void WakeList::Add(RoutineWake wake) {
+  if (!hasFirst && more.empty()) {
+    first = std::move(wake);
+    hasFirst = true;
+  } else {
+    more.push_back(std::move(wake));
+  }
+}
+
+void WakeList::WakeAll() {
+  const bool had = std::exchange(hasFirst, false);
+  const RoutineWake one = std::exchange(first, RoutineWake());
+  const std::vector<RoutineWake> rest = std::exchange(more, {});
+  if (had) one();
+  for (const RoutineWake& wake : rest) wake();
 }
 
 bool RoutineState::IsWaitOver(int64_t frame, double time, double unscaledTime) const {
@@ -171,7 +192,7 @@ RoutineHandle RoutineHandle::Start(Routine routine) {
 
 RoutineHandle RoutineHandle::Prepare(Routine routine) {
   if (!routine.Valid()) return RoutineHandle();
-  return RoutineHandle(std::make_shared<RoutineState>(std::move(routine)));
+  return RoutineHandle(MakePooled<RoutineState>(std::move(routine)));
 }
 
 void RoutineHandle::Begin() {
@@ -211,10 +232,17 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 }
 
 void WaitSignal::await_suspend(Routine::Handle h) const {
-  subscribe(h.promise().root->WaitSignal(h));
+  source->AddWaiter(h.promise().root->WaitSignal(h));
 }
 
 // ---- RoutineScheduler ----
+
+RoutineScheduler::RoutineScheduler() {
+  // Room for a busy turn, so starting and ending routines allocates nothing.
+  active.reserve(64);
+  ended.reserve(64);
+  collecting.reserve(64);
+}
 
 void RoutineScheduler::Update(int64_t frame, double time, double unscaledTime) {
   // Routines started during this pass wait for the next frame's pass.
@@ -228,12 +256,16 @@ void RoutineScheduler::Update(int64_t frame, double time, double unscaledTime) {
 
 void RoutineScheduler::Collect() {
   std::erase_if(active, [](const std::shared_ptr<RoutineState>& s) { return s->Done(); });
-  // Destroying frames can end other routines (their handles go): loop until quiet.
+  // Destroying frames can end other routines (their handles go): loop until quiet. The
+  // outer call does the looping when that lands here again.
+  if (inCollect) return;
+  inCollect = true;
   while (!ended.empty()) {
-    auto batch = std::move(ended);
-    ended.clear();
-    for (auto& s : batch) s->ReleaseFrame();
+    collecting.swap(ended);
+    for (auto& s : collecting) s->ReleaseFrame();
+    collecting.clear();
   }
+  inCollect = false;
 }
 
 void RoutineScheduler::StopAll() {

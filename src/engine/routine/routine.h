@@ -1,10 +1,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/block_pool.h"
 
 namespace tw {
 
@@ -32,6 +35,11 @@ class [[nodiscard]] Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from the block pool: a turn starts a dozen routines.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      BlockPool::Free(frame, size);
+    }
   };
 
   Routine() = default;
@@ -107,12 +115,47 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-// Resumed by whoever calls the wake function (a tween's completion, say).
-// `subscribe` is handed the wake function when the routine suspends.
+// Resumes a routine suspended on a signal, if it still waits on that very wait; a plain
+// value (no callable to box), so handing one over allocates nothing.
+class RoutineWake {
+ public:
+  RoutineWake() = default;
+  RoutineWake(std::weak_ptr<RoutineState> state, uint64_t serial)
+      : state(std::move(state)), serial(serial) {}
+  void operator()() const;
+
+ private:
+  std::weak_ptr<RoutineState> state;
+  uint64_t serial = 0;
+};
+
+// The wakes left with something awaited, woken in the order they came. One is kept in
+// place: almost everything awaited has a single waiter.
+class WakeList {
+ public:
+  void Add(RoutineWake wake);
+  // Empties the list first, so a wake may add new waiters.
+  void WakeAll();
+
+ private:
+  RoutineWake first;
+  bool hasFirst = false;
+  std::vector<RoutineWake> more;
+};
+
+// Something a routine can await through WaitSignal (a tween's completion, say).
+class WaitSource {
+ public:
+  virtual ~WaitSource() = default;
+  virtual bool IsDone() const = 0;
+  // Keeps the wake until done; wakes at once when already done.
+  virtual void AddWaiter(RoutineWake wake) = 0;
+};
+
+// Resumed once the source is done; a missing source counts as done.
 struct WaitSignal {
-  std::function<bool()> isDone;
-  std::function<void(std::function<void()> wake)> subscribe;
-  bool await_ready() const { return isDone(); }
+  std::shared_ptr<WaitSource> source;
+  bool await_ready() const { return !source || source->IsDone(); }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
@@ -120,6 +163,7 @@ struct WaitSignal {
 // Runs the routines whose wait is over. The frame loop calls Update once a frame.
 class RoutineScheduler {
  public:
+  RoutineScheduler();
   void Update(int64_t frame, double time, double unscaledTime);
   // Frees the frames of routines that ended.
   void Collect();
@@ -131,6 +175,8 @@ class RoutineScheduler {
   friend class RoutineHandle;
   std::vector<std::shared_ptr<RoutineState>> active;
   std::vector<std::shared_ptr<RoutineState>> ended;
+  std::vector<std::shared_ptr<RoutineState>> collecting;  // kept so Collect allocates nothing
+  bool inCollect = false;
   bool updating = false;
 };
 

@@ -30,13 +30,14 @@ class RoutineState : public std::enable_shared_from_this<RoutineState> {
   void WaitFrame(std::coroutine_handle<> leaf, int64_t frame);
   void WaitTime(std::coroutine_handle<> leaf, double until, bool unscaled);
   void WaitCondition(std::coroutine_handle<> leaf, std::function<bool()> condition);
-  // Returns the wake function for the current wait.
-  std::function<void()> WaitSignal(std::coroutine_handle<> leaf);
-  void AddWaiter(std::function<void()> wake) { waiters.push_back(std::move(wake)); }
+  // Returns the wake for the current wait.
+  RoutineWake WaitSignal(std::coroutine_handle<> leaf);
+  void AddWaiter(RoutineWake wake) { waiters.Add(std::move(wake)); }
   bool IsWaitOver(int64_t frame, double time, double unscaledTime) const;
 
  private:
   void NotifyWaiters();
+  friend class RoutineWake;
 
   Routine routine;
   std::coroutine_handle<> leaf;
@@ -45,7 +46,7 @@ class RoutineState : public std::enable_shared_from_this<RoutineState> {
   int64_t waitFrame = 0;
   double waitUntil = 0;
   std::function<bool()> condition;
-  std::vector<std::function<void()>> waiters;
+  WakeList waiters;
   bool running = false;
   bool finished = false;
   bool stopped = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace tw {
 
@@ -17,9 +18,14 @@ bool Component::IsActiveAndEnabled() const {
   return owner && enabled && !destroyed && owner->ActiveInHierarchy();
 }
 
+void Component::Update() {
+  updatesNothing = true;
+}
+
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
+  if (owner) owner->world->SyncComponent(*this);
   if (!owner || !owner->ActiveInHierarchy() || destroyed) return;
   if (value) {
     RunEnable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace tw {
 
 class SceneObject;
 class Transform;
+template <class T>
+class ComponentsView;
 
 // Behaviour attached to a scene object. Lifecycle: Awake (first time the object is active),
 // OnEnable, Start (before its first Update), Update, OnDisable, OnDestroy.
@@ -40,13 +43,17 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base marks the component as one that never updates, so the world stops visiting it;
+  // overrides do not call it.
+  virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class SceneObject;
   friend class World;
+  template <class T>
+  friend class ComponentsView;
 
   void RunEnable();
   void RunDisable();
@@ -58,6 +65,8 @@ class Component {
   bool started = false;
   bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool destroyed = false;
+  bool updatesNothing = false;  // Update is the base's
+  size_t worldSlot = 0;         // index in the world's component list
   std::vector<RoutineHandle> routines;
 };
 

@@ -11,8 +11,8 @@
 
 namespace tw {
 
-SceneObject::SceneObject(std::string name, uint64_t id, Scene* scene)
-    : name(std::move(name)), id(id), scene(scene) {}
+SceneObject::SceneObject(std::string name, uint64_t id, Scene* scene, World* world)
+    : name(std::move(name)), id(id), scene(scene), world(world) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -23,28 +23,41 @@ SceneObject& SceneObject::Create(std::string name, Transform* parent) {
   if (parent) {
     object.transform.parent = parent;
     parent->children.push_back(&object.transform);
+    object.activeInHierarchy = parent->Object().activeInHierarchy;
   } else {
     scene->roots.push_back(&object);
   }
   return object;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
+bool SceneObject::ActiveFromParent() const {
   if (!activeSelf || !life->alive) return false;
   const Transform* p = transform.Parent();
-  return p ? p->Object().ActiveInHierarchy() : true;
+  return p ? p->Object().activeInHierarchy : true;
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf == active) return;
-  const bool wasActive = ActiveInHierarchy();
   activeSelf = active;
-  OnHierarchyActiveMaybeChanged(wasActive);
+  OnHierarchyActiveMaybeChanged();
 }
 
-void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
-  const bool nowActive = ActiveInHierarchy();
-  if (wasActive != nowActive) PropagateActivation(nowActive);
+void SceneObject::OnHierarchyActiveMaybeChanged() {
+  const bool nowActive = ActiveFromParent();
+  if (nowActive == activeInHierarchy) return;
+  CacheActiveInSubtree(nowActive);
+  PropagateActivation(nowActive);
+}
+
+// The whole subtree's flags change before any handler runs, so a handler sees every object
+// as it now is. Children that are inactive themselves stay inactive with their subtrees.
+void SceneObject::CacheActiveInSubtree(bool nowActive) {
+  activeInHierarchy = nowActive;
+  for (auto& c : components) world->SyncComponent(*c);
+  for (Transform* child : transform.Children()) {
+    SceneObject& o = child->Object();
+    if (o.activeSelf && o.life->alive) o.CacheActiveInSubtree(nowActive);
+  }
 }
 
 namespace {
@@ -95,7 +108,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner = this;
   components.push_back(std::move(component));
-  Engine::I().GetWorld().RegisterComponent(c);
+  world->RegisterComponent(c);
   if (ActiveInHierarchy()) {
     c->awoken = true;
     c->Awake();
@@ -106,7 +119,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::Destroy() {
   if (destroyRequested || !life->alive) return;
   destroyRequested = true;
-  Engine::I().GetWorld().RequestDestroy(*this);
+  world->RequestDestroy(*this);
 }
 
 void SceneObject::DontDestroyOnLoad() {

@@ -7,12 +7,14 @@
 
 #include "engine/reactive/subscription.h"
 #include "engine/scene/component.h"
+#include "engine/scene/components_view.h"
 #include "engine/scene/life_token.h"
 #include "engine/scene/transform.h"
 
 namespace tw {
 
 class Scene;
+class World;
 
 // A named node of the scene tree with a transform, an active flag and components.
 class SceneObject {
@@ -32,7 +34,8 @@ class SceneObject {
   Scene* GetScene() const { return scene; }
 
   bool ActiveSelf() const { return activeSelf; }
-  bool ActiveInHierarchy() const;
+  // Active itself and every ancestor active; kept up to date as flags and parents change.
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
   void SetActive(bool active);
 
   // Removes the object and its subtree at the end of the frame.
@@ -55,13 +58,10 @@ class SceneObject {
     }
     return nullptr;
   }
+  // Walked in place, without a copy (see ComponentsView).
   template <class T>
-  std::vector<T*> GetComponents() const {
-    std::vector<T*> out;
-    for (auto& c : components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
-    }
-    return out;
+  ComponentsView<T> GetComponents() const {
+    return ComponentsView<T>(components);
   }
   // Depth first from this object; inactive objects only when asked.
   template <class T>
@@ -79,6 +79,12 @@ class SceneObject {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into `out` (emptied first), for a caller that keeps its buffer.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() {
     for (Transform* t = &transform; t; t = t->Parent()) {
@@ -92,11 +98,12 @@ class SceneObject {
   void BindSubscription(Subscription subscription);
 
  private:
+  friend class Component;
   friend class Transform;
   friend class World;
   friend class Scene;
 
-  SceneObject(std::string name, uint64_t id, Scene* scene);
+  SceneObject(std::string name, uint64_t id, Scene* scene, World* world);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -111,15 +118,19 @@ class SceneObject {
   int RootIndex() const;
   void SetRootIndex(int index);
   void MoveTreeToScene(Scene* target);
-  void OnHierarchyActiveMaybeChanged(bool wasActive);
+  void OnHierarchyActiveMaybeChanged();
+  bool ActiveFromParent() const;
+  void CacheActiveInSubtree(bool nowActive);
   void PropagateActivation(bool nowActive);
 
   std::string name;
   uint64_t id;
   Scene* scene;
+  World* world;
   Transform transform{*this};
   LifeTokenPtr life = std::make_shared<LifeToken>();
   bool activeSelf = true;
+  bool activeInHierarchy = true;
   bool destroyRequested = false;
   std::vector<std::unique_ptr<Component>> components;
   std::vector<Subscription> subscriptions;

@@ -89,7 +89,6 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
-  const bool wasActive = owner->ActiveInHierarchy();
   DetachFromParent();
   if (!newParent) {
     owner->OnBecameRoot();
@@ -108,7 +107,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
       if (parentScale[i] != 0.0f) localScale[i] = worldScale[i] / parentScale[i];
     }
   }
-  owner->OnHierarchyActiveMaybeChanged(wasActive);
+  owner->OnHierarchyActiveMaybeChanged();
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -17,36 +18,69 @@ World::~World() {
 
 SceneObject& World::NewObject(std::string name, Scene* scene) {
   const uint64_t id = nextId++;
-  auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), id, scene));
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), id, scene, this));
   SceneObject& ref = *object;
   objects.emplace(id, std::move(object));
   return ref;
 }
 
 void World::RegisterComponent(Component* component) {
+  component->worldSlot = components.size();
   components.push_back(component);
+  if (runnable.size() * 64 < components.size()) runnable.push_back(0);
+  SyncComponent(*component);
 }
 
+void World::SyncComponent(const Component& component) {
+  const size_t slot = component.worldSlot;
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  const bool runs =
+      component.IsActiveAndEnabled() && !(component.started && component.updatesNothing);
+  if (runs) {
+    runnable[slot / 64] |= bit;
+  } else {
+    runnable[slot / 64] &= ~bit;
+  }
+}
+
+size_t World::NextRunnable(size_t from, size_t end) const {
+  size_t word = from / 64;
+  if (word >= runnable.size()) return end;
+  uint64_t bits = runnable[word] & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word >= runnable.size()) return end;
+    bits = runnable[word];
+  }
+  const size_t slot = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+  return slot < end ? slot : end;
+}
+
+// The flags are read again at every step, so what a handler turns on or off ahead of the
+// walk is seen in the same pass, exactly as if every component were asked in turn.
 void World::StartAndUpdate() {
   iterating = true;
   const size_t count = components.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = NextRunnable(0, count); i < count; i = NextRunnable(i + 1, count)) {
     Component* c = components[i];
     if (c && !c->started && c->IsActiveAndEnabled()) {
       c->started = true;
       c->Start();
     }
   }
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = NextRunnable(0, count); i < count; i = NextRunnable(i + 1, count)) {
     Component* c = components[i];
-    if (c && c->started && c->IsActiveAndEnabled()) c->Update();
+    if (c && c->started && c->IsActiveAndEnabled()) {
+      c->Update();
+      // Still listed means still alive: a scene change inside Update removes objects at once.
+      if (components[i] == c && c->updatesNothing) SyncComponent(*c);
+    }
   }
   iterating = false;
 }
 
 void World::StartPending(Scene& scene) {
   const size_t count = components.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = NextRunnable(0, count); i < count; i = NextRunnable(i + 1, count)) {
     Component* c = components[i];
     if (c && !c->started && c->Object().GetScene() == &scene && c->IsActiveAndEnabled()) {
       c->started = true;
@@ -100,6 +134,7 @@ void World::RemoveNow(SceneObject& object) {
         c->RunDisable();
         if (c->awoken) c->OnDestroy();
         c->destroyed = true;
+        SyncComponent(*c);
       }
     }
     if (!added && subtree.size() == seen) break;
@@ -109,10 +144,12 @@ void World::RemoveNow(SceneObject& object) {
     SceneObject* o = *it;
     o->subscriptions.clear();
     o->life->alive = false;
+    o->activeInHierarchy = false;
     for (auto& c : o->components) {
       c->life->alive = false;
-      auto pos = std::find(components.begin(), components.end(), c.get());
-      if (pos != components.end()) *pos = nullptr;
+      if (c->worldSlot < components.size() && components[c->worldSlot] == c.get()) {
+        components[c->worldSlot] = nullptr;
+      }
     }
   }
   needsCompact = true;
@@ -127,6 +164,11 @@ void World::RemoveNow(SceneObject& object) {
 void World::CompactComponents() {
   if (iterating) return;
   components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+  runnable.assign((components.size() + 63) / 64, 0);
+  for (size_t i = 0; i < components.size(); ++i) {
+    components[i]->worldSlot = i;
+    SyncComponent(*components[i]);
+  }
   needsCompact = false;
 }
 
@@ -153,6 +195,7 @@ void World::DestroyAll() {
   }
   objects.clear();
   components.clear();
+  runnable.clear();
   destroyQueue.clear();
 }
 

@@ -42,6 +42,10 @@ class World {
 
   SceneObject& NewObject(std::string name, Scene* scene);
   void RegisterComponent(Component* component);
+  // Brings the component's bit in `runnable` up to date with its flags.
+  void SyncComponent(const Component& component);
+  // The first slot at or after `from` whose bit is set, or `end`.
+  size_t NextRunnable(size_t from, size_t end) const;
   void RequestDestroy(SceneObject& object);
   void RemoveNow(SceneObject& object);
   void RemoveTree(SceneObject& object);
@@ -50,6 +54,9 @@ class World {
 
   std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // creation order; nulls removed at frame end
+  // One bit per slot of `components`: active and enabled, and still to start or to update.
+  // A frame walks the set bits only.
+  std::vector<uint64_t> runnable;
   std::vector<uint64_t> destroyQueue;
   std::unique_ptr<Scene> activeScene;
   std::unique_ptr<Scene> persistentScene;

@@ -1,5 +1,6 @@
 #include "engine/tween/sequence.h"
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_core.h"
 #include "engine/tween/tween_manager.h"
@@ -7,7 +8,7 @@
 namespace tw {
 
 Sequence Sequence::Create() {
-  auto core = std::make_shared<SequenceCore>();
+  auto core = MakePooled<SequenceCore>();
   Engine::I().GetTweens().Add(core);
   return Sequence(std::move(core));
 }
@@ -32,12 +33,12 @@ Sequence& Sequence::AppendInterval(double seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> cb) {
+Sequence& Sequence::AppendCallback(TweenCallback cb) {
   if (core) core->AddCallback(core->duration, std::move(cb));
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(double atSeconds, std::function<void()> cb) {
+Sequence& Sequence::InsertCallback(double atSeconds, TweenCallback cb) {
   if (core) core->AddCallback(atSeconds, std::move(cb));
   return *this;
 }

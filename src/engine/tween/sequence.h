@@ -24,8 +24,8 @@ class Sequence {
   Sequence& Join(TweenHandle t);
   Sequence& Insert(double atSeconds, TweenHandle t);
   Sequence& AppendInterval(double seconds);
-  Sequence& AppendCallback(std::function<void()> cb);
-  Sequence& InsertCallback(double atSeconds, std::function<void()> cb);
+  Sequence& AppendCallback(TweenCallback cb);
+  Sequence& InsertCallback(double atSeconds, TweenCallback cb);
   // SetLink, OnComplete, SetLoops, Kill, ... on the whole sequence.
   TweenHandle Handle() const;
 

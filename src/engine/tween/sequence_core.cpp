@@ -45,7 +45,7 @@ bool SequenceCore::AddTween(double at, const std::shared_ptr<TweenCore>& tween, 
   return true;
 }
 
-void SequenceCore::AddCallback(double at, std::function<void()> callback) {
+void SequenceCore::AddCallback(double at, TweenCallback callback) {
   if (!Open()) {
     Log::Warning("tween: a sequence cannot change once it plays or sits in another sequence");
     return;

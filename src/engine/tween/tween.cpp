@@ -62,7 +62,7 @@ TweenHandle& TweenHandle::SetLink(Component& component) {
   return SetLink(component.Object());
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(TweenCallback callback) {
   if (core) core->onComplete = std::move(callback);
   return *this;
 }
@@ -96,15 +96,7 @@ double TweenHandle::Duration() const {
 }
 
 WaitSignal TweenHandle::WaitForCompletion() const {
-  std::shared_ptr<TweenCore> c = core;
-  return WaitSignal{[c] { return !c || !c->active; },
-                    [c](std::function<void()> wake) {
-                      if (c) {
-                        c->AddWaiter(std::move(wake));
-                      } else {
-                        wake();
-                      }
-                    }};
+  return WaitSignal{core};
 }
 
 }  // namespace tw

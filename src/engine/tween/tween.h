@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/inplace_action.h"
 #include "engine/routine/routine.h"
 #include "engine/tween/ease.h"
 
@@ -11,6 +12,9 @@ namespace tw {
 class SceneObject;
 class Component;
 class TweenCore;
+
+// A completion or sequence callback, kept inside the tween: no heap for its captures.
+using TweenCallback = InplaceAction<128>;
 
 enum class LoopType { Restart, Yoyo, Incremental };
 // Fast takes the shortest way to the end angles; FastBeyond360 turns through the whole
@@ -35,7 +39,7 @@ class TweenHandle {
   // Killed (no callbacks) once the object is removed.
   TweenHandle& SetLink(SceneObject& object);
   TweenHandle& SetLink(Component& component);
-  TweenHandle& OnComplete(std::function<void()> callback);
+  TweenHandle& OnComplete(TweenCallback callback);
 
   // complete=true: jump to the end and run OnComplete first.
   void Kill(bool complete = false);

@@ -83,21 +83,19 @@ void TweenCore::End(bool completed, bool completionCallbacks) {
   complete = completed;
   OnEnded(completed);
   if (completed && completionCallbacks && onComplete) Invoke(onComplete);
-  auto wake = std::move(waiters);
-  waiters.clear();
-  for (auto& w : wake) w();
+  waiters.WakeAll();
 }
 
-void TweenCore::AddWaiter(std::function<void()> wake) {
+void TweenCore::AddWaiter(RoutineWake wake) {
   if (!active) {
     wake();
     return;
   }
-  waiters.push_back(std::move(wake));
+  waiters.Add(std::move(wake));
 }
 
-void TweenCore::Invoke(std::function<void()>& callback) {
-  std::function<void()> running = std::move(callback);
+void TweenCore::Invoke(TweenCallback& callback) {
+  TweenCallback running = std::move(callback);
   callback = nullptr;
   running();
   if (!callback) callback = std::move(running);

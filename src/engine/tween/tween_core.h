@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/scene/life_token.h"
 #include "engine/tween/tween.h"
 
@@ -14,12 +15,12 @@ class SequenceCore;
 
 // Shared state of one tween or sequence. Time `t` is measured from the start of play,
 // delay included; Goto puts the target in the state of that moment.
-class TweenCore {
+class TweenCore : public WaitSource {
  public:
   static constexpr double TIME_EPSILON = 1e-9;
 
   TweenCore() = default;
-  virtual ~TweenCore() = default;
+  ~TweenCore() override = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
 
@@ -39,7 +40,9 @@ class TweenCore {
   void Finish(bool completionCallbacks);
   // Stops where it is, without callbacks.
   void KillNow();
-  void AddWaiter(std::function<void()> wake);
+  // Waiting routines wake when the tween ends, completed or killed.
+  bool IsDone() const override { return !active; }
+  void AddWaiter(RoutineWake wake) override;
   virtual bool IsSequence() const { return false; }
 
   // Settings.
@@ -55,7 +58,7 @@ class TweenCore {
   WeakLifeToken link;
   bool hasTarget = false;
   WeakLifeToken target;
-  std::function<void()> onComplete;
+  TweenCallback onComplete;
 
   // State.
   bool active = true;
@@ -64,6 +67,7 @@ class TweenCore {
   bool played = false;   // the manager has advanced it at least once
   double elapsed = 0;
   bool nested = false;  // owned and played by a sequence
+  uint64_t serial = 0;  // order of addition to the manager
 
  protected:
   friend class SequenceCore;
@@ -75,10 +79,10 @@ class TweenCore {
   void End(bool completed, bool completionCallbacks);
   void Step(double t, bool completionCallbacks);
   // Runs a stored callback so that it may replace itself while running.
-  static void Invoke(std::function<void()>& callback);
+  static void Invoke(TweenCallback& callback);
 
  private:
-  std::vector<std::function<void()>> waiters;
+  WakeList waiters;
   bool stepping = false;
   bool finishRequested = false;
   bool finishCallbacks = false;
@@ -123,7 +127,7 @@ class SequenceCore : public TweenCore {
   bool Open() const { return !played && !Nested() && active; }
   // Returns false (and adds nothing) when the tween cannot be taken in.
   bool AddTween(double at, const std::shared_ptr<TweenCore>& tween, bool join);
-  void AddCallback(double at, std::function<void()> callback);
+  void AddCallback(double at, TweenCallback callback);
   void AddInterval(double seconds);
   double LastInsertTime() const { return lastInsert; }
 
@@ -136,7 +140,7 @@ class SequenceCore : public TweenCore {
     double start = 0;
     double full = 0;  // how long the tween plays, its delay and loops included
     std::shared_ptr<TweenCore> tween;
-    std::function<void()> callback;
+    TweenCallback callback;
     double last = -1;  // the tween's time at the last pass; < 0: never reached
   };
   void Insert(Item item);
@@ -146,7 +150,9 @@ class SequenceCore : public TweenCore {
   void Forward(double from, double to, bool completionCallbacks);
   void Backward(double from, double to);
 
-  std::vector<Item> items;  // by start time; equal times keep the order they were added
+  // By start time; equal times keep the order they were added. Pooled: a stage builds a
+  // sequence per block.
+  std::vector<Item, PoolAllocator<Item>> items;
   double lastInsert = 0;
   int64_t currentLoop = -1;
   double currentPos = 0;

@@ -14,7 +14,9 @@ TweenManager::TweenManager() {
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
-  if (tween) tweens.push_back(std::move(tween));
+  if (!tween) return;
+  tween->serial = added++;
+  tweens.push_back(std::move(tween));
 }
 
 void TweenManager::Update(double scaledDt, double unscaledDt) {
@@ -61,6 +63,21 @@ void TweenManager::CompleteAll() {
   }
   --busy;
   Compact();
+}
+
+int TweenManager::CompleteAddedSince(uint64_t mark) {
+  int ended = 0;
+  ++busy;
+  const size_t count = tweens.size();
+  for (size_t i = 0; i < count; ++i) {
+    TweenCore* t = tweens[i].get();
+    if (!t->active || t->nested || t->Endless() || t->serial < mark) continue;
+    t->Finish(true);
+    ended += t->active ? 0 : 1;
+  }
+  --busy;
+  Compact();
+  return ended;
 }
 
 void TweenManager::KillDeadLinks() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,12 @@ class TweenManager {
   // Jumps every tween to its end state without callbacks. Endless tweens have no end and
   // keep playing.
   void CompleteAll();
+  // How many tweens were ever added: a mark for CompleteAddedSince.
+  uint64_t AddedCount() const { return added; }
+  // Jumps every playing tween added since `mark` to its end with its completion callbacks,
+  // so the routines waiting for them go on at once. Endless tweens keep playing. Returns
+  // how many ended; tweens made by those callbacks wait for the next call.
+  int CompleteAddedSince(uint64_t mark);
   // Ends, without callbacks, the tweens whose linked object has been removed.
   void KillDeadLinks();
   // Ends, without callbacks, every playing tween that drives `object` or is linked to it
@@ -39,6 +46,7 @@ class TweenManager {
 
   std::vector<std::shared_ptr<TweenCore>> tweens;
   int busy = 0;  // > 0 while walking `tweens`: removal waits
+  uint64_t added = 0;
 };
 
 }  // namespace tw

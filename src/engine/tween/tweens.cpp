@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -47,14 +48,14 @@ TweenHandle Register(std::shared_ptr<TweenCore> core, double d) {
 
 template <class T>
 TweenHandle Make(std::function<T()> get, std::function<void(T)> set, T end, double d) {
-  return Register(std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end), d);
+  return Register(MakePooled<ValueTween<T>>(std::move(get), std::move(set), end), d);
 }
 
 // The tween touches the transform only while its object exists.
 template <class T>
 TweenHandle MakeOn(Transform& t, std::function<T()> get, std::function<void(T)> set, T end,
                    double d) {
-  auto core = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end);
+  auto core = MakePooled<ValueTween<T>>(std::move(get), std::move(set), end);
   core->hasTarget = true;
   core->target = t.Object().Life();
   return Register(std::move(core), d);
@@ -78,7 +79,7 @@ TweenHandle MoveAxis(Transform& t, int axis, float end, double d, bool local) {
 
 TweenHandle MakeRotate(Transform& t, glm::vec3 end, double d, RotateMode m, bool local) {
   Transform* tr = &t;
-  auto core = std::make_shared<RotateTween>(
+  auto core = MakePooled<RotateTween>(
       [tr, local] { return local ? tr->LocalEulerAngles() : tr->EulerAngles(); },
       [tr, local](glm::vec3 e) {
         if (local) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/sort_in_place.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -71,13 +72,18 @@ bool Canvas::IsRoot() const {
 
 std::vector<Canvas*> Canvas::Roots() {
   std::vector<Canvas*> out;
+  Roots(out);
+  return out;
+}
+
+void Canvas::Roots(std::vector<Canvas*>& out) {
+  out.clear();
   for (Canvas* c : List()) {
     if (c->IsRoot()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  StableSortInPlace(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 void Canvas::Awake() {

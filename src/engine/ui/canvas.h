@@ -46,6 +46,8 @@ class Canvas : public Component {
   // Canvases with no canvas above them, enabled and active, lowest sorting order first
   // (ties keep the order they were enabled in).
   static std::vector<Canvas*> Roots();
+  // The same into `out` (emptied first), so a caller that keeps the buffer allocates nothing.
+  static void Roots(std::vector<Canvas*>& out);
   bool IsRoot() const;
 
  protected:

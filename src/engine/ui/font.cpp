@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -45,13 +44,19 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
   static auto* cache = new std::map<std::string, std::shared_ptr<Font>>();
   const std::string key = path.lexically_normal().string();
   if (auto it = cache->find(key); it != cache->end()) return it->second;
+  // Read in one go into the buffer the rasteriser keeps, with no copy on the way.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     Log::Error("cannot read the font " + path.string());
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Log::Error("cannot read the font " + path.string());
+    return nullptr;
+  }
   auto font = FromData(std::move(bytes), path.stem().string());
   if (!font) {
     Log::Error("the font " + path.string() + " is no TrueType font");

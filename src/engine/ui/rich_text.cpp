@@ -7,6 +7,12 @@ namespace tw {
 
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
+  DecodeUtf8(s, out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -48,7 +54,6 @@ std::u32string DecodeUtf8(std::string_view s) {
     out.push_back(cp);
     i += static_cast<size_t>(extra) + 1;
   }
-  return out;
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
@@ -112,29 +117,60 @@ bool ParseColor(std::u32string_view v, glm::vec4& out) {
 }  // namespace
 
 std::vector<TextRun> ParseRichText(std::string_view utf8, bool rich) {
-  const std::u32string text = DecodeUtf8(utf8);
   std::vector<TextRun> runs;
+  ParseRichText(utf8, rich, runs);
+  return runs;
+}
+
+void ParseRichText(std::string_view utf8, bool rich, std::vector<TextRun>& runs) {
+  // Scratch kept between calls, so parsing allocates nothing once the buffers have grown.
+  static thread_local std::u32string text;
+  static thread_local std::vector<float> sizes;
+  static thread_local std::vector<glm::vec4> colors;
+  static thread_local TextRun current;
+  DecodeUtf8(utf8, text);
+  size_t used = 0;
+  // Copies into the runs already there, keeping their buffers.
+  auto emit = [&](const TextRun& run) {
+    if (used == runs.size()) {
+      runs.push_back(run);
+    } else {
+      TextRun& to = runs[used];
+      to.text.assign(run.text);
+      to.bold = run.bold;
+      to.size = run.size;
+      to.hasColor = run.hasColor;
+      to.color = run.color;
+    }
+    ++used;
+  };
   if (!rich) {
-    if (!text.empty()) runs.push_back(TextRun{text});
-    return runs;
+    if (!text.empty()) {
+      current.text.assign(text);
+      current.bold = false;
+      current.size = 0.0f;
+      current.hasColor = false;
+      current.color = glm::vec4(1.0f);
+      emit(current);
+    }
+    runs.resize(used);
+    return;
   }
   int boldDepth = 0;
-  std::vector<float> sizes;
-  std::vector<glm::vec4> colors;
-  TextRun current;
-  auto style = [&] {
-    TextRun r;
-    r.bold = boldDepth > 0;
-    r.size = sizes.empty() ? 0.0f : sizes.back();
-    r.hasColor = !colors.empty();
-    r.color = colors.empty() ? glm::vec4(1.0f) : colors.back();
-    return r;
+  sizes.clear();
+  colors.clear();
+  auto restyle = [&] {
+    current.text.clear();
+    current.bold = boldDepth > 0;
+    current.size = sizes.empty() ? 0.0f : sizes.back();
+    current.hasColor = !colors.empty();
+    current.color = colors.empty() ? glm::vec4(1.0f) : colors.back();
   };
   auto flush = [&] {
-    if (!current.text.empty()) runs.push_back(current);
-    current = style();
+    if (!current.text.empty()) emit(current);
+    restyle();
   };
-  current = style();
+  restyle();
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == U'<') {
@@ -166,7 +202,7 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, bool rich) {
           known = false;
         }
         if (known) {
-          current = style();
+          restyle();
           i = close + 1;
           continue;
         }
@@ -175,8 +211,8 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, bool rich) {
     current.text.push_back(text[i]);
     ++i;
   }
-  if (!current.text.empty()) runs.push_back(current);
-  return runs;
+  if (!current.text.empty()) emit(current);
+  runs.resize(used);
 }
 
 }  // namespace tw

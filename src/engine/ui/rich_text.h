@@ -22,6 +22,8 @@ struct TextRun {
 
 // UTF-8 to code points; a broken byte sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out`, replacing what it held (its buffer is reused).
+void DecodeUtf8(std::string_view text, std::u32string& out);
 std::string EncodeUtf8(std::u32string_view text);
 
 // Splits marked-up text into runs. Tags: <b>…</b>, <size=N>…</size> (N in canvas units),
@@ -29,5 +31,8 @@ std::string EncodeUtf8(std::u32string_view text);
 // closing tag without its opening one, and anything else in angle brackets, is plain text.
 // Without `rich`, the whole text is one plain run.
 std::vector<TextRun> ParseRichText(std::string_view text, bool rich = true);
+// The same into `runs`, replacing what it held: a text that changes every turn reuses the
+// runs' buffers.
+void ParseRichText(std::string_view text, bool rich, std::vector<TextRun>& runs);
 
 }  // namespace tw

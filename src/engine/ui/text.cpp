@@ -12,22 +12,34 @@ std::shared_ptr<Font> Text::UsedFont() const {
   return font ? font : Font::Default();
 }
 
-Text::Key Text::CurrentKey() const {
-  return Key{text, UsedFont(), fontSize, alignment, wrap, lineSpacing, richText, Rect().Rect()};
+bool Text::LayoutIsCurrent(const std::shared_ptr<Font>& usedFont, const UiRect& rect) const {
+  const Key& k = layoutKey;
+  return hasLayout && k.text == text && k.font == usedFont && k.fontSize == fontSize &&
+         k.alignment == alignment && k.wrap == wrap && k.lineSpacing == lineSpacing &&
+         k.richText == richText && k.rect == rect;
 }
 
 const TextLayout& Text::Layout() {
-  Key key = CurrentKey();
-  if (!hasLayout || !(key == layoutKey)) {
+  std::shared_ptr<Font> usedFont = UsedFont();
+  const UiRect rect = Rect().Rect();
+  if (!LayoutIsCurrent(usedFont, rect)) {
     TextSettings s;
-    s.font = key.font;
+    s.font = usedFont;
     s.fontSize = fontSize;
     s.alignment = alignment;
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;
-    s.rect = key.rect;
-    layout = LayoutText(ParseRichText(text, richText), s);
-    layoutKey = std::move(key);
+    s.rect = rect;
+    ParseRichText(text, richText, runs);
+    LayoutText(runs, s, layout);
+    layoutKey.text = text;  // an assignment keeps the key's buffer
+    layoutKey.font = std::move(usedFont);
+    layoutKey.fontSize = fontSize;
+    layoutKey.alignment = alignment;
+    layoutKey.wrap = wrap;
+    layoutKey.lineSpacing = lineSpacing;
+    layoutKey.richText = richText;
+    layoutKey.rect = rect;
     hasLayout = true;
   }
   return layout;

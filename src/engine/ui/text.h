@@ -46,15 +46,17 @@ class Text : public Graphic {
     float lineSpacing = 0;
     bool richText = false;
     UiRect rect;
-    bool operator==(const Key&) const = default;
   };
-  Key CurrentKey() const;
+  // Whether the layout was made from the text and settings now (compared in place: the
+  // check runs every frame and copies nothing).
+  bool LayoutIsCurrent(const std::shared_ptr<Font>& usedFont, const UiRect& rect) const;
   std::shared_ptr<Font> UsedFont() const;
 
   std::string text;
   bool hasLayout = false;
   Key layoutKey;
   TextLayout layout;
+  std::vector<TextRun> runs;  // kept so a relayout reuses its buffers
 };
 
 }  // namespace tw

@@ -44,11 +44,30 @@ bool CanBreakBetween(char32_t prev, char32_t cur) {
 
 }  // namespace
 
+namespace {
+// Cut the items into lines: [start, end) each, end excluding a forced break.
+struct Span {
+  size_t start, end;
+};
+}  // namespace
+
 TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& s) {
   TextLayout layout;
-  if (!s.font) return layout;
+  LayoutText(runs, s, layout);
+  return layout;
+}
+
+void LayoutText(const std::vector<TextRun>& runs, const TextSettings& s, TextLayout& layout) {
+  layout.glyphs.clear();
+  layout.lines.clear();
+  layout.size = glm::vec2(0.0f);
+  if (!s.font) return;
   Font& font = *s.font;
-  std::vector<LaidGlyph> items;
+  // Scratch kept between calls: a relayout allocates nothing once the buffers have grown.
+  static thread_local std::vector<LaidGlyph> items;
+  static thread_local std::vector<Span> spans;
+  items.clear();
+  spans.clear();
   for (const TextRun& run : runs) {
     for (char32_t cp : run.text) {
       if (cp == U'\r') continue;
@@ -69,11 +88,6 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& s) {
     }
   }
 
-  // Cut the items into lines: [start, end) each, end excluding a forced break.
-  struct Span {
-    size_t start, end;
-  };
-  std::vector<Span> spans;
   const float maxWidth = s.rect.size.x;
   const bool wrapping = s.wrap && maxWidth > 0.0f;
   size_t start = 0;
@@ -143,7 +157,6 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& s) {
     layout.size.x = std::max(layout.size.x, line.width);
   }
   layout.size.y = total;
-  return layout;
 }
 
 }  // namespace tw

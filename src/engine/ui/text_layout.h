@@ -67,5 +67,7 @@ struct TextLayout {
 
 // Lays runs out in the settings' rect. Without a font nothing is laid out.
 TextLayout LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings);
+// The same into `layout`, replacing what it held (its buffers are reused).
+void LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings, TextLayout& layout);
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_mesh.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/texture.h"
 
@@ -36,10 +37,26 @@ float UiBatch::Area() const {
 
 UiBatch& UiMesh::For(const std::shared_ptr<Texture>& texture) {
   if (batches.empty() || batches.back().texture != texture) {
-    batches.emplace_back();
+    if (spare.empty()) {
+      batches.emplace_back();
+    } else {
+      batches.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
     batches.back().texture = texture;
   }
   return batches.back();
+}
+
+void UiMesh::Clear() {
+  // Last in first: the next fill takes the buffers back in the order they were used.
+  for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+    it->texture.reset();
+    it->vertices.clear();
+    it->indices.clear();
+    spare.push_back(std::move(*it));
+  }
+  batches.clear();
 }
 
 float UiMesh::Area() const {

@@ -40,9 +40,14 @@ struct UiMesh {
 
   // The batch to append to: the last one if it has this texture, else a new one.
   UiBatch& For(const std::shared_ptr<Texture>& texture);
-  void Clear() { batches.clear(); }
+  // Empties the mesh but keeps the batches' buffers, so a mesh filled again every frame
+  // allocates nothing once it has grown.
+  void Clear();
   float Area() const;
   size_t VertexCount() const;
+
+ private:
+  std::vector<UiBatch> spare;  // emptied batches, buffers kept
 };
 
 }  // namespace tw

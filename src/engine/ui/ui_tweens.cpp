@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween_core.h"
@@ -18,7 +19,7 @@ namespace {
 // The tween touches the component only while its object exists.
 template <class T>
 TweenHandle On(Component& c, std::function<T()> get, std::function<void(T)> set, T end, double d) {
-  auto core = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end);
+  auto core = MakePooled<ValueTween<T>>(std::move(get), std::move(set), end);
   core->hasTarget = true;
   core->target = c.Object().Life();
   core->duration = std::max(0.0, d);

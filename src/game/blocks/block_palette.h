@@ -4,8 +4,8 @@
 
 namespace tw::BlockPalette {
 
-// The body colours of the pieces, shared by the block templates and every picture that
-// shows a piece (the tutorial cards), so a piece looks the same wherever it appears.
+// The body colours of the pieces, for the block templates. Pictures that show a piece (the
+// tutorial cards) are rendered from those templates, so a piece looks the same everywhere.
 inline constexpr glm::vec4 PLAYER{0.97f, 0.47f, 0.42f, 1};
 inline constexpr glm::vec4 FUSION{0.38f, 0.64f, 0.95f, 1};
 inline constexpr glm::vec4 GROUND{0.95f, 0.93f, 0.88f, 1};

@@ -18,17 +18,16 @@ void SeeThroughFader::SetSeeThrough(bool value) {
   if (value && amount == 0.0f) {
     // The block's own alphas, taken while it is solid.
     parts.clear();
-    for (MeshRenderer* r : Object().GetComponentsInChildren<MeshRenderer>(true)) {
+    static std::vector<MeshRenderer*> renderers;  // kept between fades: no allocation
+    Object().GetComponentsInChildren<MeshRenderer>(renderers, true);
+    for (MeshRenderer* r : renderers) {
       parts.push_back({Ref<MeshRenderer>(r), r->GetMaterial().Color().a});
     }
   }
   tween.Kill();
-  Ref<SeeThroughFader> self(this);
-  tween = Tweens::To([self] { return self ? self->amount : 0.0f; },
-                     [self](float v) {
-                       if (self) self->Apply(v);
-                     },
-                     value ? 1.0f : 0.0f, FADE_DURATION)
+  // The link kills the tween before this component can go, so `this` is safe to hold.
+  tween = Tweens::To([this] { return amount; }, [this](float v) { Apply(v); }, value ? 1.0f : 0.0f,
+                     FADE_DURATION)
               .SetLink(*this);
 }
 

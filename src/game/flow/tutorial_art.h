@@ -1,44 +1,47 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/services/localization/localize_manager.h"
-#include "engine/render/image.h"
+#include "common/services/localization/text_localizer.h"
 #include "game/flow/tutorial_manager.h"
 
 namespace tw {
 
 class Sprite;
 
-// The tutorial cards' pictures, drawn in code: small isometric diagrams of what a group
-// introduces, with a title and a caption in the card's language.
+// The game's tutorial cards: the first stage of each group shows what that group brings
+// in. The pictures are baked at build time by the art tool (tools/art), which renders
+// small stages with the game's own scene; the words are interface texts laid over them.
 namespace TutorialArt {
 
 enum class Card { Basics, Cutter, Lift, Spine };
+inline constexpr Card ALL_CARDS[] = {Card::Basics, Card::Cutter, Card::Lift, Card::Spine};
 
+// The picture's size in pixels (one pixel is one canvas unit).
 inline constexpr int WIDTH = 900;
 inline constexpr int HEIGHT = 1200;
 
-// The words on a card.
-struct Words {
-  std::string title;
-  std::string caption;
-};
-Words WordsFor(Card card, LocalizeManager::Language language);
+// The group whose first stage shows the card.
+int GroupOf(Card card);
+// "basics", "cutter", "lift", "spine".
+const char* NameOf(Card card);
+// The baked picture, relative to the baked art folder.
+std::string PictureFile(Card card);
+// The ids of the card's words in the interface texts.
+std::string TitleTextId(Card card);
+std::string CaptionTextId(Card card);
 
-// Draws a card; text is left out when no font can be loaded.
-Image Draw(Card card, LocalizeManager::Language language);
-// The card as a sprite, drawn once per card and language.
-std::shared_ptr<Sprite> GetSprite(Card card, LocalizeManager::Language language);
+// The baked picture, read the first time it is asked for; null (logged) when missing.
+std::shared_ptr<Sprite> Picture(Card card);
 
-// The game's cards: the first stage of each group, for what that group brings in. Each is
-// drawn the first time it is shown.
-std::vector<TutorialData> DefaultTutorials();
-
-// How many pictures Draw has made in this process.
-int DrawCount();
+// Every card, with its words looked up by `texts` (an interface text id to its entries).
+// A picture is read the first time its card is shown.
+using TextLookup = std::function<std::vector<LocalizedTextData>(std::string_view id)>;
+std::vector<TutorialData> DefaultTutorials(const TextLookup& texts);
 
 }  // namespace TutorialArt
 }  // namespace tw

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/services/localization/localize_manager.h"
+#include "common/services/localization/text_localizer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/stage_data/id_set.h"
@@ -15,18 +15,18 @@ class Sprite;
 class TutorialController;
 class Transform;
 
-// The card shown on one stage. The picture carries words, so it comes in both languages;
-// without an English one the Japanese picture is shown to everyone. A card may instead be
-// drawn when it is first shown (`Draw`), so that a scene does not pay for every card it
-// might show.
+// The card shown on one stage: a picture with a title and a caption laid over it in the
+// current language. The picture is given, or read by `Load` when the card is first shown,
+// so that a scene does not pay for every card it might show.
 struct TutorialData {
-  tw::IdSet idSet;
-  std::shared_ptr<tw::Sprite> Sprite;
-  std::shared_ptr<tw::Sprite> EnglishSprite;
-  // Used when no picture is given; it should keep what it draws.
-  std::function<std::shared_ptr<tw::Sprite>(LocalizeManager::Language)> Draw{};
+  tw::IdSet idSet{};
+  std::shared_ptr<tw::Sprite> Sprite{};
+  std::vector<LocalizedTextData> title{};
+  std::vector<LocalizedTextData> caption{};
+  // Used when no picture is given; it should keep what it reads.
+  std::function<std::shared_ptr<tw::Sprite>()> Load{};
 
-  std::shared_ptr<tw::Sprite> SpriteFor(LocalizeManager::Language language) const;
+  std::shared_ptr<tw::Sprite> Picture() const;
 };
 
 // Shows a stage's tutorial card each time that stage loads (a retry shows it again); the

@@ -17,20 +17,13 @@ FusionModel::FusionModel(const BlockGrid& blocks, IFusionable* player) : playerF
 }
 
 void FusionModel::CacheOtherFusionable(const BlockGrid& blocks) {
-  const GridPos size = blocks.Size();
-  for (int y = 0; y < size.y; ++y) {
-    for (int z = 0; z < size.z; ++z) {
-      for (int x = 0; x < size.x; ++x) {
-        BlockBaseController* block = blocks.Get({x, y, z});
-        if (!block) continue;
-        if (auto* fusionable = block->Object().GetComponent<IFusionable>()) {
-          otherFusionableBlock = Ref<BlockBaseController>(block);
-          otherFusionable = fusionable;
-          return;
-        }
-      }
-    }
-  }
+  blocks.ForEachBlock([this](const GridPos&, BlockBaseController* block) {
+    auto* fusionable = block->Object().GetComponent<IFusionable>();
+    if (!fusionable) return true;
+    otherFusionableBlock = Ref<BlockBaseController>(block);
+    otherFusionable = fusionable;
+    return false;
+  });
 }
 
 GridPos FusionModel::OtherFusionBlockPos() const {

@@ -1,6 +1,7 @@
 #include "game/model/model_provider.h"
 
 #include <optional>
+#include <utility>
 
 #include "game/model/fusion_model.h"
 #include "game/model/gravity_model.h"
@@ -34,12 +35,14 @@ void ModelProvider::Setup(const StageData& stageData, BlockGrid blocks,
   // Built aside and swapped in at once, so no rule ever sees models of two stages.
   Models next;
   next.cachedStageData = stageData;
-  next.stage = std::make_unique<::tw::StageModel>(blocks);
+  // The fusion model reads the grid before the stage model takes it over (a copy of a
+  // large grid costs more than the whole build).
+  next.fusion =
+      std::make_unique<::tw::FusionModel>(blocks, player.Object().GetComponent<IFusionable>());
+  next.stage = std::make_unique<::tw::StageModel>(std::move(blocks));
   next.player = std::make_unique<::tw::PlayerModel>(*next.cachedStageData, player);
   next.rotate = std::make_unique<::tw::RotateModel>();
   next.gravity = std::make_unique<::tw::GravityModel>();
-  next.fusion =
-      std::make_unique<::tw::FusionModel>(blocks, player.Object().GetComponent<IFusionable>());
   std::swap(Current(), next);
 }
 

@@ -1,5 +1,7 @@
 #include "game/model/stage_model.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "common/kit/enumerator_extensions.h"
@@ -14,19 +16,13 @@
 namespace tw {
 
 StageModel::StageModel(BlockGrid grid) : blocks(std::move(grid)) {
-  const GridPos size = blocks.Size();
-  for (int y = 0; y < size.y; ++y) {
-    for (int z = 0; z < size.z; ++z) {
-      for (int x = 0; x < size.x; ++x) {
-        BlockBaseController* block = blocks.Get({x, y, z});
-        if (!block) continue;
-        auto* action = block->Object().GetComponent<ICustomActionBlock>();
-        if (!action) continue;
-        customActionBlocks.push_back({Ref<BlockBaseController>(block), action,
-                                      block->Object().GetComponent<ICutterBlock>()});
-      }
+  blocks.ForEachBlock([this](const GridPos&, BlockBaseController* block) {
+    if (auto* action = block->Object().GetComponent<ICustomActionBlock>()) {
+      customActionBlocks.push_back(
+          {Ref<BlockBaseController>(block), action, block->Object().GetComponent<ICutterBlock>()});
     }
-  }
+    return true;
+  });
 }
 
 bool StageModel::ExistsPlayer(const GridPos& pos) const {
@@ -66,16 +62,14 @@ void StageModel::RemoveBlock(const GridPos& pos) {
 }
 
 GridPos StageModel::GetPos(const BlockBaseController* block) const {
+  std::optional<GridPos> found;
   if (block) {
-    const GridPos size = blocks.Size();
-    for (int y = 0; y < size.y; ++y) {
-      for (int z = 0; z < size.z; ++z) {
-        for (int x = 0; x < size.x; ++x) {
-          if (blocks.Get({x, y, z}) == block) return {x, y, z};
-        }
-      }
-    }
+    blocks.ForEachBlock([&](const GridPos& pos, const BlockBaseController* b) {
+      if (b == block) found = pos;
+      return !found;
+    });
   }
+  if (found) return *found;
   Log::Error("blockが見つかりません");
   return {0, 0, 0};
 }
@@ -100,7 +94,7 @@ Routine StageModel::CheckCustomAction(CustomActionTiming timing, GridPos directi
                                       Component& owner) {
   // Everything is taken from the model before the first wait: a retry may replace the
   // models while the blocks' routines are still running.
-  std::vector<Routine> routines;
+  PoolVector<Routine> routines;
   for (const auto& entry : customActionBlocks) {
     if (entry.block) routines.push_back(entry.action->CheckAction(timing, direction));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/routine/routine.h"
@@ -31,6 +32,11 @@ class StageModel {
   bool IsCollision(const GridPos& pos) const;
   // Sizes along x, y, z of the expanded grid.
   GridPos GetStageSize() const { return blocks.Size(); }
+  // Every block of the grid in scan order (y, z, x); see BlockGrid::ForEachBlock.
+  template <class Visit>
+  void ForEachBlock(Visit&& visit) const {
+    blocks.ForEachBlock(std::forward<Visit>(visit));
+  }
 
   // Refused (logged) when a block already stands there or `pos` is outside the grid.
   void AddBlock(const GridPos& pos, BlockBaseController* block);

@@ -11,6 +11,7 @@
 #include "engine/tween/tweens.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
+#include "game/model/small_list.h"
 #include "game/player/player_block_controller.h"
 #include "game/player/player_generator.h"
 #include "game/stage_data/stage_data.h"
@@ -65,11 +66,11 @@ Transform& PlayerManager::CachedTmpParent() {
 void PlayerManager::OnClear() {
   const PlayerModel* model = ModelProvider::PlayerModel();
   if (!model) return;
-  std::vector<Ref<SceneObject>> bodies;
+  SmallList<Ref<SceneObject>, 2> bodies;
   glm::vec3 center(0.0f);
   for (BlockBaseController* cube : model->GetPlayerList()) {
     if (!cube) continue;
-    bodies.emplace_back(&cube->Object());
+    bodies.push_back(Ref<SceneObject>(&cube->Object()));
     center += cube->GetTransform().Position();
   }
   if (bodies.empty()) return;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/model/block_grid.h"
@@ -31,10 +35,16 @@ class StageCreator : public Component {
   Transform* EffectParent() const;
 
  private:
+  // Fills rotationsByCell for `stageData`: (cell index in scan order, entry index) of every
+  // rotation entry inside the grid, in that order.
+  void SortRotations(const StageData& stageData);
+
   Ref<StageUnitFactory> factory;
   Ref<SceneObject> blockParent;
   Ref<SceneObject> bottomBlockParent;
   Ref<SceneObject> effectParent;
+  // Kept between builds, so a retry sorts into storage it already has.
+  std::vector<std::pair<size_t, size_t>> rotationsByCell;
 };
 
 }  // namespace tw

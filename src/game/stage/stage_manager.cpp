@@ -11,9 +11,11 @@
 #include "game/player/player_manager.h"
 #include "game/stage/stage_creator.h"
 #include "game/stage/stage_shower.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "game/stage_data/stage_data.h"
 #include "game/state/game_state_handler.h"
+#include "game/state/move_count.h"
 
 namespace tw {
 
@@ -77,7 +79,9 @@ void StageManager::OnInitialize(const StageData& stageData) {
 
 void StageManager::OnClear() {
   const std::optional<IdSet>& playing = Playing();
-  if (playing && !ClearedStageIdList::Contains(*playing)) ClearedStageIdList::Add(*playing);
+  if (!playing) return;
+  if (!ClearedStageIdList::Contains(*playing)) ClearedStageIdList::Add(*playing);
+  BestMoveCountRecord::Record(*playing, CurrentMoveCount());
 }
 
 }  // namespace tw

@@ -16,7 +16,8 @@ class StageShower;
 struct StageData;
 
 // Builds the stage on every initialize event of the game state hub: the blocks, the player
-// cube and the models; then shows it and hands over to play. Records a cleared stage.
+// cube and the models; then shows it and hands over to play. Records a cleared stage and
+// the clear's move count when it is the stage's best.
 class StageManager : public Component {
  public:
   // Places the player cube for a stage and returns it (the player manager's job).

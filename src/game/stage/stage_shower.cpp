@@ -13,14 +13,10 @@ namespace tw {
 void StageShower::ShowStage(std::function<void()> onComplete) {
   StageModel* stage = ModelProvider::StageModel();
   if (!Require(stage, "StageModelがありません")) return;
-  const GridPos size = stage->GetStageSize();
-  for (int y = 0; y < size.y; ++y) {
-    for (int z = 0; z < size.z; ++z) {
-      for (int x = 0; x < size.x; ++x) {
-        if (BlockBaseController* block = stage->GetBlock({x, y, z})) block->Show(0.0f, {});
-      }
-    }
-  }
+  stage->ForEachBlock([](const GridPos&, BlockBaseController* block) {
+    block->Show(0.0f, {});
+    return true;
+  });
   PlayerModel* player = ModelProvider::PlayerModel();
   if (BlockBaseController* cube = player ? player->OriginalPlayer() : nullptr) {
     cube->Show(PLAYER_SHOW_DELAY, std::move(onComplete));

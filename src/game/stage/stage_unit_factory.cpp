@@ -11,29 +11,25 @@ namespace tw {
 namespace {
 
 template <class Key>
-SceneObject* TakeOrInstantiate(std::map<Key, std::vector<Ref<SceneObject>>>& pools, Key type,
+SceneObject* TakeOrInstantiate(std::map<Key, StageUnitPool<SceneObject>>& pools, Key type,
                                const Prefab* prefab) {
-  std::vector<Ref<SceneObject>>& pool = pools[type];
-  for (const Ref<SceneObject>& entry : pool) {
-    SceneObject* object = entry.Get();
-    if (object && !object->ActiveSelf()) {
-      object->SetActive(true);
-      return object;
-    }
-  }
+  StageUnitPool<SceneObject>& pool = pools[type];
+  if (SceneObject* object = pool.TakeFree()) return object;
   if (!prefab) return nullptr;
   SceneObject& made = (*prefab)();
-  pool.emplace_back(&made);
+  pool.Add(&made);
   return &made;
 }
 
 template <class Key, class T>
-int LiveCount(const std::map<Key, std::vector<Ref<T>>>& pools, Key type) {
+int LiveCount(const std::map<Key, StageUnitPool<T>>& pools, Key type) {
   auto it = pools.find(type);
-  if (it == pools.end()) return 0;
-  int n = 0;
-  for (const Ref<T>& r : it->second) n += r ? 1 : 0;
-  return n;
+  return it == pools.end() ? 0 : it->second.LiveCount();
+}
+
+template <class Key, class T>
+void RewindAll(std::map<Key, StageUnitPool<T>>& pools) {
+  for (auto& [type, pool] : pools) pool.Rewind();
 }
 
 }  // namespace
@@ -47,16 +43,8 @@ StageUnitFactory::StageUnitFactory(
       stageEffectPrefabDataHolder(std::move(stageEffectPrefabDataHolder)) {}
 
 BlockBaseController* StageUnitFactory::CreateBlock(BlockType type) {
-  std::vector<Ref<BlockBaseController>>& pool = blockPools[type];
-  BlockBaseController* block = nullptr;
-  for (const Ref<BlockBaseController>& entry : pool) {
-    BlockBaseController* candidate = entry.Get();
-    if (candidate && !candidate->Object().ActiveSelf()) {
-      block = candidate;
-      block->Object().SetActive(true);
-      break;
-    }
-  }
+  StageUnitPool<BlockBaseController>& pool = blockPools[type];
+  BlockBaseController* block = pool.TakeFree();
   if (!block) {
     const Prefab* prefab = blockPrefabDataHolder ? blockPrefabDataHolder->GetPrefab(type) : nullptr;
     if (!prefab) {
@@ -71,7 +59,7 @@ BlockBaseController* StageUnitFactory::CreateBlock(BlockType type) {
       made.Destroy();
       return nullptr;
     }
-    pool.emplace_back(block);
+    pool.Add(block);
   }
   activeObjects.emplace_back(&block->Object());
   return block;
@@ -103,19 +91,10 @@ SceneObject* StageUnitFactory::CreateStageEffect(StageEffectType type) {
   return object;
 }
 
-void StageUnitFactory::ValidatePool() {
-  for (size_t i = activeObjects.size(); i-- > 0;) {
-    if (!activeObjects[i]) activeObjects.erase(activeObjects.begin() + static_cast<ptrdiff_t>(i));
-  }
-  for (auto& [type, pool] : blockPools) {
-    for (size_t i = pool.size(); i-- > 0;) {
-      if (!pool[i]) pool.erase(pool.begin() + static_cast<ptrdiff_t>(i));
-    }
-  }
-}
-
 void StageUnitFactory::ResetAll() {
-  ValidatePool();
+  RewindAll(blockPools);
+  RewindAll(bottomBlockPools);
+  RewindAll(stageEffectPools);
   for (size_t i = activeObjects.size(); i-- > 0;) {
     if (SceneObject* object = activeObjects[i].Get()) object->SetActive(false);
   }

@@ -9,6 +9,7 @@
 #include "game/blocks/block_prefab_data_holder.h"
 #include "game/stage/bottom_block_prefab_data_holder.h"
 #include "game/stage/stage_effect_prefab_data_holder.h"
+#include "game/stage/stage_unit_pool.h"
 #include "game/stage_data/block_type.h"
 
 namespace tw {
@@ -17,8 +18,8 @@ class BlockBaseController;
 class SceneObject;
 
 // Hands out the objects of a stage from pools that only grow: an inactive pooled object of
-// the kind is reactivated, and a template is instantiated only when none is free. Between
-// stages ResetAll deactivates everything handed out.
+// the kind is reactivated, the first made first, and a template is instantiated only when
+// none is free. Between stages ResetAll deactivates everything handed out.
 class StageUnitFactory : public Component {
  public:
   StageUnitFactory(std::shared_ptr<const BlockPrefabDataHolder> blockPrefabDataHolder,
@@ -38,21 +39,19 @@ class StageUnitFactory : public Component {
   int BlockPoolCount(BlockType type) const;
   int BottomBlockPoolCount(BottomBlockType type) const;
   int StageEffectPoolCount(StageEffectType type) const;
-  const std::map<BlockType, std::vector<Ref<BlockBaseController>>>& BlockPools() const {
+  const std::map<BlockType, StageUnitPool<BlockBaseController>>& BlockPools() const {
     return blockPools;
   }
   // Handed out since the last reset.
   int ActiveObjectCount() const { return static_cast<int>(activeObjects.size()); }
 
  private:
-  void ValidatePool();
-
   std::shared_ptr<const BlockPrefabDataHolder> blockPrefabDataHolder;
   std::shared_ptr<const BottomBlockPrefabDataHolder> bottomBlockPrefabDataHolder;
   std::shared_ptr<const StageEffectPrefabDataHolder> stageEffectPrefabDataHolder;
-  std::map<BlockType, std::vector<Ref<BlockBaseController>>> blockPools;
-  std::map<BottomBlockType, std::vector<Ref<SceneObject>>> bottomBlockPools;
-  std::map<StageEffectType, std::vector<Ref<SceneObject>>> stageEffectPools;
+  std::map<BlockType, StageUnitPool<BlockBaseController>> blockPools;
+  std::map<BottomBlockType, StageUnitPool<SceneObject>> bottomBlockPools;
+  std::map<StageEffectType, StageUnitPool<SceneObject>> stageEffectPools;
   std::vector<Ref<SceneObject>> activeObjects;
 };
 

@@ -31,11 +31,32 @@ class BlockTypeGrid {
   BlockType At(const GridPos& p) const { return At(p.x, p.y, p.z); }
   // Ignored outside the grid.
   void Set(int x, int y, int z, BlockType type) {
-    if (Contains(x, y, z)) cells[Index(x, y, z)] = type;
+    if (!Contains(x, y, z)) return;
+    cells[Index(x, y, z)] = type;
+    if (type != BlockType::Empty) {
+      usedMin = glm::min(usedMin, GridPos(x, y, z));
+      usedMax = glm::max(usedMax, GridPos(x + 1, y + 1, z + 1));
+    }
   }
   void Set(const GridPos& p, BlockType type) { Set(p.x, p.y, p.z, type); }
+  // Calls visit(pos, type) for every cell that is not Empty, in scan order (y, then z, then
+  // x). Only the box of cells ever set to a kind is looked at, so a wide margin costs nothing.
+  template <class Visit>
+  void ForEachFilled(Visit&& visit) const {
+    for (int y = usedMin.y; y < usedMax.y; ++y) {
+      for (int z = usedMin.z; z < usedMax.z; ++z) {
+        for (int x = usedMin.x; x < usedMax.x; ++x) {
+          const BlockType type = cells[Index(x, y, z)];
+          if (type != BlockType::Empty) visit(GridPos(x, y, z), type);
+        }
+      }
+    }
+  }
 
-  bool operator==(const BlockTypeGrid&) const = default;
+  // Equal sizes and kinds; how the grids were filled does not matter.
+  bool operator==(const BlockTypeGrid& other) const {
+    return Size() == other.Size() && cells == other.cells;
+  }
 
  private:
   size_t Index(int x, int y, int z) const {
@@ -47,6 +68,9 @@ class BlockTypeGrid {
   int sizeX = 0;
   int sizeY = 0;
   int sizeZ = 0;
+  // The box of cells ever set to a kind: [usedMin, usedMax).
+  GridPos usedMin{0, 0, 0};
+  GridPos usedMax{0, 0, 0};
   std::vector<BlockType> cells;
 };
 

@@ -20,8 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Authored stages are a handful of cells across; these bounds keep a broken file from
-// asking for absurd amounts of memory or a build that stalls the game.
+// These bounds keep a broken file from asking for absurd amounts of memory or a build that
+// stalls the game; with MAX_STAGE_CELLS a long thin stage still fits on an axis.
 constexpr int MAX_SIZE_PER_AXIS = 64;
 constexpr int64_t MAX_GRID_CELLS = 1'000'000;
 // With the nesting bound, the parsed document costs at most about 40 bytes per byte of

@@ -17,9 +17,10 @@ struct StageCatalogueData {
   std::vector<StageColorDataGroup> stageColorGroups;
 };
 
-// The most authored cells one stage may have: the largest such stage builds well within a
-// second (bench/stage_build_bench.cpp), and a frame must not stall longer on any file.
-constexpr int MAX_STAGE_CELLS = 2048;
+// The most authored cells one stage may have (32 x 32 x 32): a build is linear in the cells,
+// so a 30 x 30 x 30 stage plays, while a hostile file cannot ask for a build that stalls the
+// game for seconds (bench/stage_build_bench.cpp builds the largest one).
+constexpr int MAX_STAGE_CELLS = 32 * 32 * 32;
 
 // Reads a stage catalogue file. A file that breaks the format is refused as a whole: the
 // result is empty and `error` holds one message naming the file, the stage and the field,

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/reactive/subject.h"
+#include "game/state/undo_record.h"
 
 namespace tw {
 
@@ -18,7 +17,7 @@ class UndoManager {
   UndoManager() = delete;
 
   // Adds a record to the step under construction, opening one when none is.
-  static void AddRecord(std::function<void()> action);
+  static void AddRecord(UndoAction action);
   // Opens a step before its first record, so that undos wait for it.
   static void BeginStep();
   // Closes the step under construction into the history; a step without records is dropped.
@@ -30,6 +29,10 @@ class UndoManager {
   // At least one closed step exists; records of the open step do not count.
   static bool AnyRecord();
   static bool IsRecording();
+  // A step's records are being run (what they publish sees the stage half undone).
+  static bool IsUndoing();
+  // The open step holds at least one record: the running turn has changed something.
+  static bool HasOpenRecords();
   // Closed steps in the history.
   static int StepCount();
   // Drops the open step and the whole history.

@@ -4,6 +4,6 @@
 
 namespace tw {
 
-UndoRecord::UndoRecord(std::function<void()> action) : action(std::move(action)) {}
+UndoRecord::UndoRecord(UndoAction action) : action(std::move(action)) {}
 
 }  // namespace tw

@@ -1,17 +1,21 @@
 #pragma once
 
-#include <functional>
+#include "engine/core/inplace_action.h"
 
 namespace tw {
+
+// What reverses one change, its captures kept in the record itself: recording a turn
+// allocates nothing.
+using UndoAction = InplaceAction<96>;
 
 // One reversal of one change, captured at the moment of the change.
 class UndoRecord {
  public:
-  explicit UndoRecord(std::function<void()> action);
-  const std::function<void()>& Action() const { return action; }
+  explicit UndoRecord(UndoAction action);
+  const UndoAction& Action() const { return action; }
 
  private:
-  std::function<void()> action;
+  UndoAction action;
 };
 
 }  // namespace tw

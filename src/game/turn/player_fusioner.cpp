@@ -1,9 +1,9 @@
 #include "game/turn/player_fusioner.h"
 
 #include <optional>
-#include <vector>
 
 #include "common/services/audio/se_manager.h"
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
@@ -34,7 +34,7 @@ TweenHandle Pulse(Transform& t, float scale) {
   return handle;
 }
 
-Routine WaitAllTweens(std::vector<TweenHandle> tweens) {
+Routine WaitAllTweens(PoolVector<TweenHandle> tweens) {
   for (const TweenHandle& t : tweens) {
     const TweenHandle tween = t;
     co_await tween.WaitForCompletion();
@@ -95,16 +95,17 @@ void PlayerFusioner::UpdateUnFusionModel() {
 
 Routine PlayerFusioner::PlayFusionAnim() {
   PlaySE(SEClipName::FUSION);
-  std::vector<TweenHandle> pulses;
+  PoolVector<TweenHandle> pulses;
   // A copy: nothing may re-parent while we walk, but the list is cheap to take.
-  const std::vector<Transform*> children = GetTransform().Children();
+  const auto& own = GetTransform().Children();
+  const PoolVector<Transform*> children(own.begin(), own.end());
   for (Transform* child : children) pulses.push_back(Pulse(*child, PULSE_SCALE));
   co_await WaitAllTweens(std::move(pulses));
 }
 
 Routine PlayerFusioner::PlayUnFusionAnim() {
   PlaySE(SEClipName::UNFUSION);
-  std::vector<TweenHandle> pulses;
+  PoolVector<TweenHandle> pulses;
   if (const PlayerModel* player = ModelProvider::PlayerModel()) {
     for (BlockBaseController* cube : {player->OriginalPlayer(), player->FusionedPlayer()}) {
       if (cube) pulses.push_back(Pulse(cube->GetTransform(), UNFUSION_PULSE_SCALE));

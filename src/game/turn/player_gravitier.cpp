@@ -9,6 +9,7 @@
 #include "game/model/i_movable_block.h"
 #include "game/model/model_provider.h"
 #include "game/model/player_model.h"
+#include "game/model/small_list.h"
 #include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
 
@@ -45,13 +46,13 @@ void PlayerGravitier::Gravity() {
 }
 
 Routine PlayerGravitier::PlayGravityAnim(int dist) {
-  std::vector<Ref<BlockBaseController>> cubes;
-  std::vector<Routine> falls;
+  SmallList<Ref<BlockBaseController>, 2> cubes;
+  PoolVector<Routine> falls;
   if (const PlayerModel* player = ModelProvider::PlayerModel()) {
     for (BlockBaseController* cube : player->GetPlayerList()) {
       auto* movable = dynamic_cast<IMovableBlock*>(cube);
       if (!movable) continue;
-      cubes.emplace_back(cube);
+      cubes.push_back(Ref<BlockBaseController>(cube));
       falls.push_back(movable->Move(GridPos(0, -dist, 0), GRAVITY_DURATION));
     }
   }

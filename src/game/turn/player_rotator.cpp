@@ -80,7 +80,7 @@ Routine PlayerRotator::PlayRotateAnimInternal(glm::vec3 point, GridPos axis, flo
   if (SEManager* se = SEManager::I()) {
     se->Play(SEClipName::PLAYER_ROTATE, std::nullopt, SEManager::DEFAULT_PRIORITY);
   }
-  const std::vector<Ref<SceneObject>> cubes = BodyCubes();
+  const Cubes cubes = BodyCubes();
   const Parents originParents = ParentsOf(cubes);
   StartRotateAnimProcess(point, cubes);
   rotateTween =
@@ -93,7 +93,7 @@ Routine PlayerRotator::PlayRotateAnimInternal(glm::vec3 point, GridPos axis, flo
 }
 
 void PlayerRotator::PlayRotateAnimInternalImmediate(glm::vec3 point, GridPos axis, float angle) {
-  const std::vector<Ref<SceneObject>> cubes = BodyCubes();
+  const Cubes cubes = BodyCubes();
   const Parents originParents = ParentsOf(cubes);
   StartRotateAnimProcess(point, cubes);
   CachedTmpParent().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(axis)));
@@ -104,27 +104,26 @@ void PlayerRotator::CompleteRunningAnim() {
   if (rotateTween.IsActive()) rotateTween.Complete();
 }
 
-std::vector<Ref<SceneObject>> PlayerRotator::BodyCubes() {
-  std::vector<Ref<SceneObject>> cubes;
+PlayerRotator::Cubes PlayerRotator::BodyCubes() {
+  Cubes cubes;
   if (const PlayerModel* player = ModelProvider::PlayerModel()) {
     for (BlockBaseController* cube : player->GetPlayerList()) {
-      if (cube) cubes.emplace_back(&cube->Object());
+      if (cube) cubes.push_back(Ref<SceneObject>(&cube->Object()));
     }
   }
   return cubes;
 }
 
-PlayerRotator::Parents PlayerRotator::ParentsOf(const std::vector<Ref<SceneObject>>& cubes) {
+PlayerRotator::Parents PlayerRotator::ParentsOf(const Cubes& cubes) {
   Parents parents;
   for (const auto& cube : cubes) {
     Transform* parent = cube ? cube->GetTransform().Parent() : nullptr;
-    parents.emplace_back(parent ? &parent->Object() : nullptr);
+    parents.push_back(Ref<SceneObject>(parent ? &parent->Object() : nullptr));
   }
   return parents;
 }
 
-void PlayerRotator::StartRotateAnimProcess(glm::vec3 point,
-                                           const std::vector<Ref<SceneObject>>& cubes) {
+void PlayerRotator::StartRotateAnimProcess(glm::vec3 point, const Cubes& cubes) {
   Transform& pivot = CachedTmpParent();
   pivot.SetPosition(point);
   pivot.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -133,8 +132,7 @@ void PlayerRotator::StartRotateAnimProcess(glm::vec3 point,
   }
 }
 
-void PlayerRotator::EndRotateAnimProcess(const std::vector<Ref<SceneObject>>& cubes,
-                                         const Parents& originParents) {
+void PlayerRotator::EndRotateAnimProcess(const Cubes& cubes, const Parents& originParents) {
   for (size_t i = 0; i < cubes.size(); ++i) {
     SceneObject* cube = cubes[i].Get();
     if (!cube) continue;

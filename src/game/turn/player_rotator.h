@@ -1,12 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
+#include "game/model/small_list.h"
 #include "game/stage_data/grid_pos.h"
 
 namespace tw {
@@ -32,18 +31,19 @@ class PlayerRotator : public Component {
   void CompleteRunningAnim();
 
  private:
-  using Parents = std::vector<Ref<SceneObject>>;
+  // At most the two cubes of a fused body, kept inline so a tip allocates nothing.
+  using Cubes = SmallList<Ref<SceneObject>, 2>;
+  using Parents = SmallList<Ref<SceneObject>, 2>;
 
   bool Rotate(GridPos direction);
   Routine PlayRotateAnim(glm::vec3 point, GridPos axis);
   Routine PlayRotateAnimInternal(glm::vec3 point, GridPos axis, float angle, double duration);
   void PlayRotateAnimInternalImmediate(glm::vec3 point, GridPos axis, float angle);
   // The body's cubes and their parents now, in body order.
-  static std::vector<Ref<SceneObject>> BodyCubes();
-  static Parents ParentsOf(const std::vector<Ref<SceneObject>>& cubes);
-  void StartRotateAnimProcess(glm::vec3 point, const std::vector<Ref<SceneObject>>& cubes);
-  static void EndRotateAnimProcess(const std::vector<Ref<SceneObject>>& cubes,
-                                   const Parents& originParents);
+  static Cubes BodyCubes();
+  static Parents ParentsOf(const Cubes& cubes);
+  void StartRotateAnimProcess(glm::vec3 point, const Cubes& cubes);
+  static void EndRotateAnimProcess(const Cubes& cubes, const Parents& originParents);
 
   Ref<SceneObject> cachedTmpParent;
   bool cachedRotatedResult = false;

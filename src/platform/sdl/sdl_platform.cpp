@@ -68,6 +68,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::End;
     case SDLK_m:
       return Key::M;
+    case SDLK_h:
+      return Key::H;
     default:
       break;
   }

@@ -31,14 +31,14 @@ Routine Timed(std::string name, double seconds, std::vector<std::string>& log) {
   log.push_back("end " + name);
 }
 
-Routine RunAll(std::vector<Routine> routines, Component& owner, std::vector<std::string>& log) {
+Routine RunAll(PoolVector<Routine> routines, Component& owner, std::vector<std::string>& log) {
   log.push_back("before");
   co_await EnumeratorExtensions::WaitAll(std::move(routines), owner);
   log.push_back("after");
 }
 
 TEST_F(WaitAllTest, StartsEveryRoutineFirstAndEndsWithTheLongest) {
-  std::vector<Routine> routines;
+  PoolVector<Routine> routines;
   routines.push_back(Timed("a", 0.2, log));
   routines.push_back(Timed("b", 0.5, log));
   routines.push_back(Timed("c", 0.3, log));
@@ -59,7 +59,7 @@ TEST_F(WaitAllTest, NothingToWaitForEndsAtTheFirstStep) {
 }
 
 TEST_F(WaitAllTest, NothingStartsBeforeTheFirstStep) {
-  std::vector<Routine> routines;
+  PoolVector<Routine> routines;
   routines.push_back(Timed("a", 0.2, log));
   Routine waiting = EnumeratorExtensions::WaitAll(std::move(routines), *host);
   EXPECT_TRUE(log.empty());
@@ -69,7 +69,7 @@ TEST_F(WaitAllTest, NothingStartsBeforeTheFirstStep) {
 }
 
 TEST_F(WaitAllTest, RoutinesStopWithTheirOwnerAndTheWaitEnds) {
-  std::vector<Routine> routines;
+  PoolVector<Routine> routines;
   routines.push_back(Timed("a", 0.2, log));
   routines.push_back(Timed("b", 1.0, log));
   RoutineHandle h = runner->StartRoutine(RunAll(std::move(routines), *host, log));
@@ -83,7 +83,7 @@ TEST_F(WaitAllTest, RoutinesStopWithTheirOwnerAndTheWaitEnds) {
 }
 
 TEST_F(WaitAllTest, RoutinesStopWhenTheOwnerIsDeactivated) {
-  std::vector<Routine> routines;
+  PoolVector<Routine> routines;
   routines.push_back(Timed("a", 0.2, log));
   RoutineHandle h = runner->StartRoutine(RunAll(std::move(routines), *host, log));
   host->Object().SetActive(false);

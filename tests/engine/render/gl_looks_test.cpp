@@ -3,63 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/render/camera.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/gl_support.h"
-#include "engine/render/image.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/flat_view_fixture.h"
 #include "engine/render/particle_system.h"
-#include "engine/scene/scene_object.h"
-#include "support/engine_fixture.h"
 
 namespace tw {
 namespace {
 
-constexpr glm::ivec2 SIZE{160, 160};
-
-// Edge lines, renderers that follow a leader, and particles, on a real GL context with a
-// camera looking straight down +z at a 4 x 4 unit view.
-class GlLooksTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    gl = std::make_unique<test::OffscreenGl>(SIZE);
-    ASSERT_TRUE(gl->Ready()) << "no offscreen GL context";
-    SceneObject& o = SceneObject::Create("camera");
-    camera = &o.AddComponent<Camera>();
-    camera->orthographicSize = 2.0f;
-    camera->backgroundTop = camera->backgroundBottom = {0, 0, 0, 1};
-    o.GetTransform().SetLocalPosition({0, 0, -10});
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    gl.reset();
-  }
-  MeshRenderer& Flat(glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
-    SceneObject& o = SceneObject::Create("box");
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.GetMaterial().SetColor(color);
-    r.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
-    return r;
-  }
-  Image Draw() {
-    gl->Renderer().Draw();
-    return gl->Renderer().Capture();
-  }
-  glm::ivec3 At(const Image& image, glm::vec3 world) {
-    const glm::vec3 s = camera->WorldToScreenPoint(world, glm::vec2(SIZE));
-    const int x = std::clamp(static_cast<int>(s.x), 0, image.width - 1);
-    const int y = std::clamp(static_cast<int>(s.y), 0, image.height - 1);
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-
-  std::unique_ptr<test::OffscreenGl> gl;
-  Camera* camera = nullptr;
-};
+// Edge lines, renderers that follow a leader, and particles.
+class GlLooksTest : public test::FlatViewTest {};
 
 TEST_F(GlLooksTest, EdgeLinesDarkenOnlyTheBorderAndKeepTheirWidthOnStretchedBoxes) {
   // A wide, flat box: lines are measured in world units, so the long sides get lines as thin

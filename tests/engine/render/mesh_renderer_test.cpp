@@ -43,6 +43,24 @@ TEST_F(MeshRendererTest, ListedOnlyWhileEnabledOnAnActiveObject) {
   EXPECT_FALSE(Listed(&r));
 }
 
+// The list keeps the order renderers were enabled in (it is the drawing order), however many
+// leave from the middle between two reads.
+TEST_F(MeshRendererTest, VisibleKeepsTheOrderOfEnabling) {
+  std::vector<MeshRenderer*> r;
+  for (int i = 0; i < 6; ++i) r.push_back(&SceneObject::Create("o").AddComponent<MeshRenderer>());
+  r[1]->SetEnabled(false);
+  r[4]->Object().SetActive(false);
+  EXPECT_EQ(MeshRenderer::Visible(), (std::vector{r[0], r[2], r[3], r[5]}));
+  r[0]->SetEnabled(false);
+  r[1]->SetEnabled(true);
+  r[3]->SetEnabled(false);
+  r[0]->SetEnabled(true);
+  EXPECT_EQ(MeshRenderer::Visible(), (std::vector{r[2], r[5], r[1], r[0]}));
+  r[5]->SetEnabled(false);
+  r[5]->SetEnabled(true);
+  EXPECT_EQ(MeshRenderer::Visible(), (std::vector{r[2], r[1], r[0], r[5]}));
+}
+
 TEST_F(MeshRendererTest, SceneChangeEmptiesTheList) {
   engine().GetScenes().Register(
       "A", [](Scene&) { SceneObject::Create("cube").AddComponent<MeshRenderer>(); });

@@ -287,5 +287,177 @@ TEST_F(LifecycleTest, WhatOnDestroyAddsToALeavingObjectLeavesWithIt) {
                              "late component disable", "late component destroy"));
 }
 
+// Active in the hierarchy as the parents say, walked up each time: what the cached flag and
+// the world's list of components to update must always agree with.
+bool ActiveByWalkingUp(const SceneObject& o) {
+  for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+    if (!t->Object().ActiveSelf()) return false;
+  }
+  return true;
+}
+
+TEST_F(LifecycleTest, CachedActivationAndUpdatesFollowEveryToggleAndReparenting) {
+  constexpr int COUNT = 7;
+  std::vector<SceneObject*> objects;
+  std::vector<Recorder*> recorders;
+  for (int i = 0; i < COUNT; ++i) {
+    // A forest: 0 and 1 are roots, the others start under an earlier one.
+    Transform* parent = i < 2 ? nullptr : &objects[static_cast<size_t>(i / 2 - 1)]->GetTransform();
+    objects.push_back(&SceneObject::Create("o" + std::to_string(i), parent));
+    recorders.push_back(&objects.back()->AddComponent<Recorder>(log, std::to_string(i)));
+  }
+  Frames(1);
+  // A fixed pseudo-random walk of toggles and moves, loops refused by SetParent included.
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int step = 0; step < 300; ++step) {
+    SceneObject& o = *objects[next(COUNT)];
+    const uint32_t what = next(4);
+    if (what == 0) {
+      o.SetActive(!o.ActiveSelf());
+    } else if (what == 1) {
+      o.GetTransform().SetParent(nullptr);
+    } else {
+      o.GetTransform().SetParent(&objects[next(COUNT)]->GetTransform(), what == 2);
+    }
+    std::vector<int> before;
+    for (Recorder* r : recorders) before.push_back(r->updates);
+    Frames(1);
+    for (int i = 0; i < COUNT; ++i) {
+      const SceneObject& each = *objects[static_cast<size_t>(i)];
+      SCOPED_TRACE("step " + std::to_string(step) + ", object " + std::to_string(i));
+      ASSERT_EQ(each.ActiveInHierarchy(), ActiveByWalkingUp(each));
+      ASSERT_EQ(recorders[static_cast<size_t>(i)]->updates - before[static_cast<size_t>(i)],
+                ActiveByWalkingUp(each) ? 1 : 0);
+    }
+  }
+}
+
+// Handlers run once every flag below the change is already right.
+TEST_F(LifecycleTest, HandlersSeeTheWholeSubtreeAlreadyChanged) {
+  class Watcher : public Component {
+   public:
+    explicit Watcher(std::vector<bool>& seen) : seen(seen) {}
+    SceneObject* watched = nullptr;
+
+   protected:
+    void OnEnable() override {
+      if (watched) seen.push_back(watched->ActiveInHierarchy());
+    }
+    void OnDisable() override {
+      if (watched) seen.push_back(watched->ActiveInHierarchy());
+    }
+
+   private:
+    std::vector<bool>& seen;
+  };
+  std::vector<bool> seen;
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& child = SceneObject::Create("child", &root.GetTransform());
+  SceneObject& grandchild = SceneObject::Create("grandchild", &child.GetTransform());
+  root.AddComponent<Watcher>(seen).watched = &grandchild;
+  root.SetActive(false);
+  root.SetActive(true);
+  SceneObject& off = SceneObject::Create("off");
+  off.SetActive(false);
+  root.GetTransform().SetParent(&off.GetTransform());
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
+// A change made by an update ahead of the walk counts in the same frame, one behind it from
+// the next frame on: the frame asks each component in creation order as it reaches it.
+TEST_F(LifecycleTest, ChangesMadeDuringTheFrameCountWhereTheWalkHasNotBeenYet) {
+  enum class Change { TurnOff, TurnOn, Disable, Enable };
+  struct Case {
+    const char* name;
+    Change change;
+    bool targetFirst;   // the target was created before the component that changes it
+    int targetUpdates;  // in the frame of the change
+  };
+  const Case cases[] = {
+      {.name = "off ahead", .change = Change::TurnOff, .targetFirst = false, .targetUpdates = 0},
+      {.name = "off behind", .change = Change::TurnOff, .targetFirst = true, .targetUpdates = 1},
+      {.name = "on ahead", .change = Change::TurnOn, .targetFirst = false, .targetUpdates = 1},
+      {.name = "on behind", .change = Change::TurnOn, .targetFirst = true, .targetUpdates = 0},
+      {.name = "disabled ahead",
+       .change = Change::Disable,
+       .targetFirst = false,
+       .targetUpdates = 0},
+      {.name = "disabled behind",
+       .change = Change::Disable,
+       .targetFirst = true,
+       .targetUpdates = 1},
+      {.name = "enabled ahead", .change = Change::Enable, .targetFirst = false, .targetUpdates = 1},
+      {.name = "enabled behind", .change = Change::Enable, .targetFirst = true, .targetUpdates = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    SceneObject* targetObject = nullptr;
+    Recorder* target = nullptr;
+    auto makeTarget = [&] {
+      targetObject = &SceneObject::Create("target");
+      target = &targetObject->AddComponent<Recorder>(log, "target");
+    };
+    if (c.targetFirst) makeTarget();
+    Recorder& changer = SceneObject::Create("changer").AddComponent<Recorder>(log, "changer");
+    if (!c.targetFirst) makeTarget();
+    // Both have started before the change.
+    Frames(1);
+    const bool endsOn = c.change == Change::TurnOn || c.change == Change::Enable;
+    if (c.change == Change::TurnOn) targetObject->SetActive(false);
+    if (c.change == Change::Enable) target->SetEnabled(false);
+    bool done = false;
+    changer.onUpdate = [&] {
+      if (done) return;
+      done = true;
+      if (c.change == Change::TurnOff) targetObject->SetActive(false);
+      if (c.change == Change::TurnOn) targetObject->SetActive(true);
+      if (c.change == Change::Disable) target->SetEnabled(false);
+      if (c.change == Change::Enable) target->SetEnabled(true);
+    };
+    const int before = target->updates;
+    Frames(1);
+    EXPECT_EQ(target->updates - before, c.targetUpdates);
+    Frames(1);
+    EXPECT_EQ(target->updates - before, c.targetUpdates + (endsOn ? 1 : 0));
+    TakeLog();
+  }
+}
+
+// A component that only starts (its Update is the base's) is no longer visited once it has
+// run, yet starts when it first becomes active, however late that is.
+TEST_F(LifecycleTest, StartOnlyComponentsStartOnceWheneverTheyFirstRun) {
+  class StartOnly : public Component {
+   public:
+    int starts = 0;
+
+   protected:
+    void Start() override { ++starts; }
+  };
+  SceneObject& early = SceneObject::Create("early");
+  StartOnly& a = early.AddComponent<StartOnly>();
+  SceneObject& late = SceneObject::Create("late");
+  late.SetActive(false);
+  StartOnly& b = late.AddComponent<StartOnly>();
+  StartOnly& c = early.AddComponent<StartOnly>();
+  c.SetEnabled(false);
+  Frames(3);
+  EXPECT_EQ(a.starts, 1);
+  EXPECT_EQ(b.starts, 0);
+  EXPECT_EQ(c.starts, 0);
+  late.SetActive(true);
+  c.SetEnabled(true);
+  early.SetActive(false);
+  early.SetActive(true);
+  Frames(3);
+  EXPECT_EQ(a.starts, 1);
+  EXPECT_EQ(b.starts, 1);
+  EXPECT_EQ(c.starts, 1);
+}
+
 }  // namespace
 }  // namespace tw

@@ -38,13 +38,14 @@ class LanguageInGameTest : public test::GameTest {
     Frames(2);
     return true;
   }
-  std::shared_ptr<Sprite> CardPicture() {
+  // The card's title as shown.
+  std::string CardTitle() {
     TutorialManager* tutorials = Find<TutorialManager>();
-    if (!tutorials || !tutorials->Instance()) return nullptr;
-    return tutorials->Instance()->TutorialImage()->GetSprite();
+    if (!tutorials || !tutorials->Instance()) return "no card";
+    return tutorials->Instance()->TitleText()->GetText();
   }
-  static std::shared_ptr<Sprite> Cutter(Language language) {
-    return TutorialArt::GetSprite(TutorialArt::Card::Cutter, language);
+  static std::string Cutter(Language language) {
+    return language == Language::Ja ? "<b>カッター</b>" : "<b>Cutter</b>";
   }
 };
 
@@ -71,7 +72,7 @@ TEST_F(LanguageInGameTest, TheStoredSettingWinsOverTheSystemLanguage) {
     ASSERT_TRUE(Boot());
     const std::string label = c.stored.value_or("none") + " on " + c.system;
     EXPECT_EQ(LocalizeManager::CurrentLanguage().Value(), c.shown) << label;
-    EXPECT_EQ(CardPicture(), Cutter(c.shown)) << label;
+    EXPECT_EQ(CardTitle(), Cutter(c.shown)) << label;
     EXPECT_EQ(PrefsManager::HasKeyString(LocalizeManager::PREF_KEY_LANGUAGE_SETTING),
               c.stored.has_value())
         << label << ": starting never stores the language";
@@ -82,15 +83,17 @@ TEST_F(LanguageInGameTest, ChangingTheLanguageSwitchesTheCardAndTheLabelAtOnce) 
   SetSystemLanguageOverride("ja");
   GameContent content;
   ASSERT_TRUE(content.texts.LoadText(
-      R"({"texts": {"game.stageNo": {"Ja": "ステージ {0}", "En": "Stage {0}"}}})", "test"));
+      R"({"texts": {"game.stageNo": {"Ja": "ステージ {0}", "En": "Stage {0}"},
+                    "tutorial.cutter.title": {"Ja": "カッター", "En": "Cutter"}}})",
+      "test"));
   ASSERT_TRUE(Boot(std::move(content)));
   Text* label = Find<StageNoView>()->GetComponent<Text>();
   EXPECT_EQ(label->GetText(), "ステージ 2-1");
-  EXPECT_EQ(CardPicture(), Cutter(Language::Ja));
+  EXPECT_EQ(CardTitle(), Cutter(Language::Ja));
 
   LocalizeManager::SetLanguage(Language::En);
   EXPECT_EQ(label->GetText(), "Stage 2-1");
-  EXPECT_EQ(CardPicture(), Cutter(Language::En));
+  EXPECT_EQ(CardTitle(), Cutter(Language::En));
   EXPECT_EQ(PrefsManager::GetString(LocalizeManager::PREF_KEY_LANGUAGE_SETTING, ""), "En");
 
   ASSERT_GE(FramesUntilState(GameStateHandler::GameState::Play), 0);
@@ -98,7 +101,7 @@ TEST_F(LanguageInGameTest, ChangingTheLanguageSwitchesTheCardAndTheLabelAtOnce) 
   ASSERT_GE(FramesUntilState(GameStateHandler::GameState::Initialize, 10), 0);
   Frames(2);
   EXPECT_EQ(label->GetText(), "Stage 2-1");
-  EXPECT_EQ(CardPicture(), Cutter(Language::En));
+  EXPECT_EQ(CardTitle(), Cutter(Language::En));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "common/kit/alpha_model.h"
 #include "common/services/localization/localize_manager.h"
+#include "common/services/localization/localized_text_table.h"
+#include "engine/render/image.h"
+#include "engine/ui/baked_art.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/tutorial_art.h"
@@ -15,6 +21,12 @@
 
 namespace tw {
 namespace {
+
+using Language = LocalizeManager::Language;
+
+std::vector<LocalizedTextData> Words(const std::string& ja, const std::string& en) {
+  return {{Language::Ja, ja}, {Language::En, en}};
+}
 
 std::shared_ptr<Sprite> Plain(const std::string& name) {
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -27,7 +39,11 @@ class TutorialTest : public test::UiTest {
     UiTest::SetUp();
     GameStateHandler::ResetForTests();
     LocalizeManager::ResetCurrentLanguage();
-    std::vector<TutorialData> tutorials{{{1, 1, 0}, ja, en}, {{2, 1, 0}, other, nullptr}};
+    std::vector<TutorialData> tutorials{{.idSet = {1, 1, 0},
+                                         .Sprite = ja,
+                                         .title = Words("遊び方", "How to play"),
+                                         .caption = Words("転がそう", "Roll it")},
+                                        {.idSet = {2, 1, 0}, .Sprite = other}};
     manager = &SceneObject::Create("Tutorials")
                    .AddComponent<TutorialManager>(
                        tutorials,
@@ -107,79 +123,112 @@ TEST_F(TutorialTest, TheCardFadesInAndClosesOnlyOnceShown) {
   EXPECT_EQ(manager->Instance(), nullptr);
 }
 
-TEST_F(TutorialTest, EnglishPlayersGetTheEnglishPicture) {
-  LocalizeManager::SetLanguage(LocalizeManager::Language::En);
+TEST_F(TutorialTest, TheWordsAreTextsInTheLanguageShownAndFollowIt) {
+  LocalizeManager::SetLanguage(Language::En);
   GameStateHandler::OnLoad({1, 1, 0});
-  EXPECT_EQ(manager->Instance()->TutorialImage()->GetSprite(), en);
-  GameStateHandler::OnLoad({2, 1, 0});  // no English picture: the Japanese one
-  EXPECT_EQ(manager->Instance()->TutorialImage()->GetSprite(), other);
+  TutorialController* card = manager->Instance();
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->TitleText() && card->CaptionText());
+  EXPECT_EQ(card->TitleText()->GetText(), "<b>How to play</b>");
+  EXPECT_EQ(card->CaptionText()->GetText(), "Roll it");
+  Frames(100);  // fully shown: the words fade in with the picture
+  EXPECT_TRUE(card->CanClose());
+  EXPECT_FLOAT_EQ(card->TitleText()->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(card->CaptionText()->Alpha(), 1.0f);
+  LocalizeManager::SetLanguage(Language::Ja);
+  Frames(1);
+  EXPECT_EQ(card->TitleText()->GetText(), "<b>遊び方</b>");
+  EXPECT_EQ(card->CaptionText()->GetText(), "転がそう");
+  EXPECT_EQ(card->TutorialImage()->GetSprite(), ja) << "one picture for both languages";
 }
 
-TEST_F(TutorialTest, ADrawnCardIsDrawnWhenItsStageLoadsInTheLanguageShown) {
-  std::vector<LocalizeManager::Language> asked;
-  std::vector<TutorialData> lazy{{{3, 1, 0}, nullptr, nullptr, [&](LocalizeManager::Language l) {
-                                    asked.push_back(l);
-                                    return l == LocalizeManager::Language::En ? en : ja;
+TEST_F(TutorialTest, APictureToReadIsReadWhenItsStageLoads) {
+  int reads = 0;
+  std::vector<TutorialData> lazy{{.idSet = {3, 1, 0}, .Load = [&] {
+                                    ++reads;
+                                    return other;
                                   }}};
   auto& lazyManager = SceneObject::Create("Lazy").AddComponent<TutorialManager>(
       lazy,
       [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); });
-  EXPECT_TRUE(asked.empty());
   GameStateHandler::OnLoad({1, 2, 0});
-  EXPECT_TRUE(asked.empty());
-  LocalizeManager::SetLanguage(LocalizeManager::Language::En);
+  EXPECT_EQ(reads, 0);
   GameStateHandler::OnLoad({3, 1, 0});
   ASSERT_NE(lazyManager.Instance(), nullptr);
-  EXPECT_EQ(lazyManager.Instance()->TutorialImage()->GetSprite(), en);
-  EXPECT_EQ(asked, std::vector<LocalizeManager::Language>{LocalizeManager::Language::En});
+  EXPECT_EQ(lazyManager.Instance()->TutorialImage()->GetSprite(), other);
+  EXPECT_EQ(reads, 1);
 }
 
-TEST(TutorialArtTest, EveryGroupStartHasItsOwnCardInBothLanguages) {
-  const int drawnBefore = TutorialArt::DrawCount();
-  const auto tutorials = TutorialArt::DefaultTutorials();
-  EXPECT_EQ(TutorialArt::DrawCount(), drawnBefore) << "cards are drawn when first shown";
+TEST_F(TutorialTest, WithoutItsPictureTheCardStillShowsItsWords) {
+  std::vector<TutorialData> broken{{.idSet = {3, 1, 0},
+                                    .title = Words("リフト", "Lift"),
+                                    .Load = [] { return std::shared_ptr<Sprite>(); }}};
+  auto& brokenManager = SceneObject::Create("Broken").AddComponent<TutorialManager>(
+      broken,
+      [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); },
+      &canvas->GetTransform());
+  GameStateHandler::OnLoad({3, 1, 0});
+  TutorialController* card = brokenManager.Instance();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->TutorialImage()->GetSprite(), nullptr);
+  EXPECT_GT(card->TutorialImage()->cornerRadius, 0.0f) << "a plain card under the words";
+  EXPECT_EQ(card->TitleText()->GetText(), "<b>リフト</b>");
+  Frames(100);
+  EXPECT_TRUE(card->CanClose());
+}
+
+TEST(TutorialArtTest, EveryGroupStartHasItsOwnPictureAndWordsInBothLanguages) {
+  LocalizedTextTable texts;
+  ASSERT_TRUE(
+      texts.LoadFile(std::filesystem::path(TW_CONTENT_DIR) / LocalizedTextTable::FILE_NAME));
+  const auto tutorials =
+      TutorialArt::DefaultTutorials([&](std::string_view id) { return texts.Get(id); });
   std::set<int> groups;
   std::set<const Sprite*> pictures;
   for (const TutorialData& t : tutorials) {
     EXPECT_EQ(t.idSet.stageId, 1);
     EXPECT_EQ(t.idSet.subStageId, 0);
     groups.insert(t.idSet.groupId);
-    const auto ja = t.SpriteFor(LocalizeManager::Language::Ja);
-    const auto en = t.SpriteFor(LocalizeManager::Language::En);
-    ASSERT_TRUE(ja && en);
-    EXPECT_EQ(ja->Size(), glm::vec2(TutorialArt::WIDTH, TutorialArt::HEIGHT));
-    // Drawn once, then kept.
-    EXPECT_EQ(t.SpriteFor(LocalizeManager::Language::Ja), ja);
-    pictures.insert(ja.get());
-    pictures.insert(en.get());
+    const auto picture = t.Picture();
+    ASSERT_TRUE(picture) << t.idSet.ToString();
+    EXPECT_EQ(picture->Size(), glm::vec2(TutorialArt::WIDTH, TutorialArt::HEIGHT));
+    EXPECT_EQ(t.Picture(), picture) << "read once, then kept";
+    pictures.insert(picture.get());
+    for (const auto* words : {&t.title, &t.caption}) {
+      std::set<Language> languages;
+      for (const LocalizedTextData& entry : *words) {
+        if (!entry.text.empty()) languages.insert(entry.language);
+      }
+      EXPECT_EQ(languages, (std::set<Language>{Language::Ja, Language::En})) << t.idSet.ToString();
+    }
   }
   EXPECT_EQ(groups, (std::set<int>{1, 2, 3, 4}));
-  EXPECT_EQ(pictures.size(), 8u);
+  EXPECT_EQ(pictures.size(), 4u);
 }
 
-TEST(TutorialArtTest, TheWordsAreDrawnIntoThePicture) {
-  using Language = LocalizeManager::Language;
-  const Image ja = TutorialArt::Draw(TutorialArt::Card::Lift, Language::Ja);
-  const Image en = TutorialArt::Draw(TutorialArt::Card::Lift, Language::En);
-  ASSERT_EQ(ja.rgba.size(), en.rgba.size());
-  // Text is drawn only in the title band and the caption; the diagrams are the same.
-  auto rowsDiffer = [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 0; x < ja.width; ++x) {
-        const size_t i = (static_cast<size_t>(y) * ja.width + x) * 4;
-        for (int c = 0; c < 4; ++c) {
-          if (ja.rgba[i + c] != en.rgba[i + c]) return true;
+TEST(TutorialArtTest, TheBakedPictureLeavesTheWordBandsPlain) {
+  for (TutorialArt::Card card : TutorialArt::ALL_CARDS) {
+    const Image image = ReadImage(BakedArt::Directory() / TutorialArt::PictureFile(card));
+    ASSERT_EQ(image.width, TutorialArt::WIDTH) << TutorialArt::NameOf(card);
+    auto plain = [&](glm::vec2 min, glm::vec2 size) {
+      const uint8_t* first =
+          &image.rgba[(static_cast<size_t>(min.y) * image.width + static_cast<size_t>(min.x)) * 4];
+      for (int y = static_cast<int>(min.y); y < static_cast<int>(min.y + size.y); ++y) {
+        for (int x = static_cast<int>(min.x); x < static_cast<int>(min.x + size.x); ++x) {
+          const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+          if (!std::equal(p, p + 4, first)) return false;
         }
       }
-    }
-    return false;
-  };
-  EXPECT_TRUE(rowsDiffer(20, 150));
-  EXPECT_FALSE(rowsDiffer(200, 760));
-  EXPECT_TRUE(rowsDiffer(800, 1130));
-  // The card is opaque in the middle and see-through at the very corner.
-  EXPECT_EQ(ja.rgba[(static_cast<size_t>(600) * ja.width + 450) * 4 + 3], 255);
-  EXPECT_EQ(ja.rgba[3], 0);
+      return true;
+    };
+    EXPECT_TRUE(plain(TutorialController::TITLE_MIN, TutorialController::TITLE_SIZE))
+        << TutorialArt::NameOf(card);
+    EXPECT_TRUE(plain(TutorialController::CAPTION_MIN, TutorialController::CAPTION_SIZE))
+        << TutorialArt::NameOf(card);
+    // The card is opaque in the middle and see-through at the very corner.
+    EXPECT_EQ(image.rgba[(static_cast<size_t>(600) * image.width + 450) * 4 + 3], 255);
+    EXPECT_EQ(image.rgba[3], 0);
+  }
 }
 
 }  // namespace

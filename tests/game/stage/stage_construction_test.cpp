@@ -93,7 +93,8 @@ class StageConstructionTest : public test::GameTest {
   }
   int Inactive(BlockType type) const {
     int n = 0;
-    for (const auto& ref : factory->BlockPools().at(type)) n += ref && !ref->Object().ActiveSelf();
+    for (const auto& ref : factory->BlockPools().at(type).Entries())
+      n += ref && !ref->Object().ActiveSelf();
     return n;
   }
 
@@ -136,10 +137,66 @@ TEST_F(StageConstructionTest, SmallerStageReactivatesOnlyWhatItNeeds) {
   EXPECT_EQ(factory->BlockPoolCount(BlockType::NormalBlock), 5);
   EXPECT_EQ(Inactive(BlockType::NormalBlock), 3);
   // The two in use are the first two of the pool, placed on the new stage's cells.
-  const auto& pool = factory->BlockPools().at(BlockType::NormalBlock);
+  const auto& pool = factory->BlockPools().at(BlockType::NormalBlock).Entries();
   const int m = 2;
   EXPECT_EQ(static_cast<ProbeBlock*>(pool[0].Get())->initializedAt, (GridPos{m, m, m}));
   EXPECT_EQ(static_cast<ProbeBlock*>(pool[1].Get())->initializedAt, (GridPos{m + 1, m, m}));
+}
+
+// Blocks are handed out first made first, a destroyed one is replaced by a new one at the
+// end of its pool, and a larger stage takes the whole pool before it makes more.
+TEST_F(StageConstructionTest, PoolsHandOutTheirObjectsFirstMadeFirst) {
+  const StageData four = Stage({{1, 1, 0}, {"####", "P..."}});
+  creator->CreateStage(four);
+  const auto& pool = factory->BlockPools().at(BlockType::NormalBlock).Entries();
+  std::vector<BlockBaseController*> firstMade;
+  for (const auto& ref : pool) firstMade.push_back(ref.Get());
+  ASSERT_EQ(firstMade.size(), 4u);
+  firstMade[1]->Object().Destroy();
+  Frames(1);
+
+  BlockGrid grid = creator->CreateStage(Stage({{1, 1, 0}, {"######", "P....."}}));
+  const int m = 2;
+  std::vector<BlockBaseController*> cells;
+  for (int x = 0; x < 6; ++x) cells.push_back(grid.Get({m + x, m, m}));
+  EXPECT_EQ(made[static_cast<int>(BlockType::NormalBlock)], 4 + 3);
+  ASSERT_EQ(pool.size(), 6u);
+  EXPECT_EQ(cells[0], firstMade[0]);
+  EXPECT_EQ(cells[1], firstMade[2]);
+  EXPECT_EQ(cells[2], firstMade[3]);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(cells[i], pool[i].Get()) << "cell " << i;
+
+  // Back to the small stage: the first four of the pool again, the rest put away.
+  grid = creator->CreateStage(four);
+  for (int x = 0; x < 4; ++x)
+    EXPECT_EQ(grid.Get({m + x, m, m}), pool[static_cast<size_t>(x)].Get());
+  EXPECT_EQ(Inactive(BlockType::NormalBlock), 2);
+}
+
+// A stage as large as the loader takes (30 cells a side) loads, builds, and is rebuilt on a
+// retry from its pools alone.
+TEST_F(StageConstructionTest, AThirtyCubedStageLoadsBuildsAndRetries) {
+  constexpr int SIDE = 30;
+  std::string full;
+  for (int z = 0; z < SIDE; ++z) full += std::string(SIDE, '#') + (z + 1 < SIDE ? "\n" : "");
+  std::vector<std::string> layers(SIDE - 1, full);
+  std::string top(full.size(), '.');
+  for (size_t i = SIDE; i < top.size(); i += SIDE + 1) top[i] = '\n';
+  top[0] = 'P';
+  layers.push_back(top);
+  const StageData stage = Stage({{1, 1, 0}, layers});
+  ASSERT_EQ(stage.Size, (GridPos{SIDE, SIDE, SIDE}));
+  BlockGrid grid = creator->CreateStage(stage);
+  const int m = 2;
+  const int blocks = SIDE * SIDE * (SIDE - 1);
+  EXPECT_EQ(made[static_cast<int>(BlockType::NormalBlock)], blocks);
+  EXPECT_EQ(made[-10], SIDE * SIDE);
+  BlockBaseController* corner = grid.Get({m + SIDE - 1, m + SIDE - 2, m + SIDE - 1});
+  ASSERT_NE(corner, nullptr);
+  grid = creator->CreateStage(stage);
+  EXPECT_EQ(made[static_cast<int>(BlockType::NormalBlock)], blocks) << "nothing new on a retry";
+  EXPECT_EQ(grid.Get({m + SIDE - 1, m + SIDE - 2, m + SIDE - 1}), corner);
+  EXPECT_EQ(factory->ActiveObjectCount(), blocks + SIDE * SIDE);
 }
 
 TEST_F(StageConstructionTest, BlocksStandOnTheirCellsTurnedByTheirRotationEntry) {
@@ -163,6 +220,28 @@ TEST_F(StageConstructionTest, BlocksStandOnTheirCellsTurnedByTheirRotationEntry)
   grid = creator->CreateStage(Stage({{1, 2, 0}, {"##", "P."}}));
   EXPECT_EQ(grid.Get({m + 1, m, m}), turned);
   EXPECT_TRUE(near(turned->GetTransform().LocalEulerAngles(), {0, 0, 0}));
+}
+
+// Every block finds its entry in a rotation list given in any order; of two entries for one
+// cell the first counts, and entries outside the grid or on empty cells change nothing.
+TEST_F(StageConstructionTest, RotationEntriesInAnyOrderTurnTheirOwnCells) {
+  const int m = 2;
+  const std::string rotation =
+      "\"BlockRotationList\": ["
+      "{\"Pos\": [4, 2, 2], \"Angle\": [0, 90, 0]},"
+      "{\"Pos\": [99, 2, 2], \"Angle\": [0, 45, 0]},"
+      "{\"Pos\": [2, 2, 2], \"Angle\": [90, 0, 0]},"
+      "{\"Pos\": [4, 2, 2], \"Angle\": [0, 180, 0]},"
+      "{\"Pos\": [3, 3, 2], \"Angle\": [0, 0, 90]},"
+      "{\"Pos\": [-1, 2, 2], \"Angle\": [0, 0, 45]}]";
+  BlockGrid grid = creator->CreateStage(Stage({{1, 1, 0}, {"###", "P.."}, 10, 0, rotation}));
+  auto angle = [&](int x) { return grid.Get({m + x, m, m})->GetTransform().LocalEulerAngles(); };
+  auto near = [](glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-3f)));
+  };
+  EXPECT_TRUE(near(angle(0), {90, 0, 0}));
+  EXPECT_TRUE(near(angle(1), {0, 0, 0}));
+  EXPECT_TRUE(near(angle(2), {0, 90, 0}));
 }
 
 TEST_F(StageConstructionTest, BottomPiecesOnlyUnderTheLowestLayer) {

@@ -1,7 +1,6 @@
 #include "game/stage_data/cleared_stage_id_list.h"
 
 #include <gmock/gmock.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +16,15 @@
 
 #include "common/services_fixture.h"
 #include "engine/core/log.h"
+#include "support/child_process.h"
 
 namespace tw {
 namespace {
 
+using test::Child;
+using test::ReadSome;
+using test::RunToEnd;
+using test::Spawn;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -97,52 +101,6 @@ TEST_F(ClearedStageIdListTest, ClearForgetsEverything) {
 }
 
 // ---- with real processes ----
-
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-};
-
-Child Spawn(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
-// Reads what is there; with `untilEof`, everything until the child's end.
-bool ReadSome(int fd, std::string& into, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, timeoutMs) <= 0) return true;
-  char buffer[4096];
-  ssize_t n = read(fd, buffer, sizeof buffer);
-  if (n <= 0) return false;
-  into.append(buffer, static_cast<size_t>(n));
-  return true;
-}
-
-std::string RunToEnd(const std::vector<std::string>& args, int& exitCode) {
-  Child c = Spawn(args);
-  std::string out;
-  while (ReadSome(c.out, out, 10000)) {
-  }
-  close(c.out);
-  int status = 0;
-  waitpid(c.pid, &status, 0);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 // The packed ids a child reported; its "w" lines (a temporary file is complete) are counted
 // in `windows`.

@@ -148,9 +148,9 @@ TEST(StageCatalogueFileTest, BrokenFieldsRefuseTheWholeFileNamingFileStageAndFie
        },
        "stages.json: stage 2-3: Size (3, 0, 2) must be 1 to 64 on every axis"},
       {[](Json& c) {
-         Stage23(c)["Size"] = {16, 9, 16};
+         Stage23(c)["Size"] = {33, 32, 32};
        },
-       "stages.json: stage 2-3: Size (16, 9, 16) has 2304 cells, more than 2048"},
+       "stages.json: stage 2-3: Size (33, 32, 32) has 33792 cells, more than 32768"},
       {[](Json& c) {
          Stage23(c)["Size"] = {45, 1, 45};
          Stage23(c)["BlockList"] = Json(std::vector<int>(2025, 10));
@@ -240,6 +240,22 @@ TEST(StageCatalogueFileTest, BrokenFieldsRefuseTheWholeFileNamingFileStageAndFie
     std::string error;
     EXPECT_FALSE(ParseStageCatalogue(catalogue.dump(), "stages.json", error));
     EXPECT_EQ(error, c.message);
+  }
+}
+
+// The cell bound is the only size limit a well-formed stage meets: the largest box it allows
+// and a long thin stage are both read.
+TEST(StageCatalogueFileTest, StagesUpToTheCellBoundAreRead) {
+  for (const auto& size : {std::vector<int>{32, 32, 32}, std::vector<int>{64, 8, 64}}) {
+    Json c = ValidCatalogue();
+    Stage23(c)["Size"] = size;
+    Stage23(c)["BlockList"] = Json(std::vector<int>(MAX_STAGE_CELLS, 100));
+    Stage23(c)["SpawnPos"] = {0, 0, 0};
+    std::string error;
+    auto data = ParseStageCatalogue(c.dump(), "stages.json", error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->stageDataGroups[1].stageDataList[0].BlockList.size(),
+              static_cast<size_t>(MAX_STAGE_CELLS));
   }
 }
 

@@ -1,5 +1,8 @@
 #include "game/stage_data/stage_data.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -68,6 +71,27 @@ TEST(StageDataTest, MarginGrowsWithEveryFusionBlockAndIgnoresInitialize) {
   EXPECT_EQ(s.GridSize(), (GridPos{13, 12, 14}));
   EXPECT_EQ(s.SpawnPos, (GridPos{6, 6, 5}));
   EXPECT_EQ(s.BlockTypeAt(5 + 1, 5, 5), BlockType::FusionBlock);
+}
+
+// The builder walks only the cells that ever held a kind: it must still meet every one, in
+// scan order, and grids compare by their cells alone.
+TEST(StageDataTest, FilledCellsAreVisitedInScanOrder) {
+  BlockTypeGrid grid(5, 4, 3);
+  grid.Set(4, 3, 2, BlockType::GoalBlock);
+  grid.Set(1, 0, 1, BlockType::NormalBlock);
+  grid.Set(0, 2, 0, BlockType::FusionBlock);
+  grid.Set(3, 1, 2, BlockType::SpineBlock);
+  grid.Set(3, 1, 2, BlockType::Empty);
+  std::vector<std::pair<GridPos, BlockType>> seen;
+  grid.ForEachFilled([&](const GridPos& p, BlockType t) { seen.emplace_back(p, t); });
+  EXPECT_EQ(seen, (std::vector<std::pair<GridPos, BlockType>>{{{1, 0, 1}, BlockType::NormalBlock},
+                                                              {{0, 2, 0}, BlockType::FusionBlock},
+                                                              {{4, 3, 2}, BlockType::GoalBlock}}));
+  BlockTypeGrid same(5, 4, 3);
+  same.Set(4, 3, 2, BlockType::GoalBlock);
+  same.Set(0, 2, 0, BlockType::FusionBlock);
+  same.Set(1, 0, 1, BlockType::NormalBlock);
+  EXPECT_EQ(grid, same);
 }
 
 TEST(StageDataTest, InitializeOnACopyLeavesTheAuthoredDefinitionAlone) {

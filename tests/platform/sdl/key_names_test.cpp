@@ -26,7 +26,7 @@ TEST(KeyNamesTest, EveryKeyTheGameReadsIsFoundByItsNameInAnyCaseWithAndWithoutAW
       EXPECT_EQ(windowed->KeyFromName(asked), key);
     }
   }
-  for (const char* unknown : {"h", "F13", "", "Return "}) {
+  for (const char* unknown : {"q", "F13", "", "Return "}) {
     SCOPED_TRACE(unknown);
     EXPECT_EQ(headless.KeyFromName(unknown), std::nullopt);
     EXPECT_EQ(windowed->KeyFromName(unknown), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "common/services/feedback_silence.h"
 #include "common/services/prefs_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -50,6 +51,7 @@ int SEManager::GetPlayableAudioSourceIdx(int priority) {
 
 void SEManager::Play(SEClipName clipName, std::optional<float> volume, int priority) {
   if (clipName == SEClipName::None || !PrefsManager::GetBool(PREF_KEY_IS_SE, true)) return;
+  if (FeedbackSilence::Active()) return;
   const int idx = GetPlayableAudioSourceIdx(priority);
   if (idx < 0) return;
   const SEClipData* data = clipDatabase.Find(clipName);

@@ -1,5 +1,6 @@
 #include "common/services/vibration/vibration_controller.h"
 
+#include "common/services/feedback_silence.h"
 #include "common/services/prefs_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/rumble.h"
@@ -27,7 +28,7 @@ VibrationState& State() {
 }  // namespace
 
 void VibrationController::Vibrate(VibStrength strength) {
-  if (strength == VibStrength::None) return;
+  if (strength == VibStrength::None || FeedbackSilence::Active()) return;
   if (!PrefsManager::GetBool(PREF_KEY_IS_VIBRATION, true)) return;
   if (!CanVibrate()) return;
 

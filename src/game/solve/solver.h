@@ -7,19 +7,13 @@
 
 #include "game/model/puzzle_state.h"
 #include "game/model/turn_simulator.h"
+#include "game/solve/shortest_path_search.h"
 #include "game/stage_data/input_type.h"
 
 namespace tw::solver {
 
-struct SolveOptions {
-  // The search gives up once it has seen this many states.
-  std::size_t maxStates = 2'000'000;
-  // Also explore everything reachable and measure how forgiving the stage is.
-  bool measure = false;
-  // Turns that split the body or raise it; taking one away shows whether a stage needs it.
-  bool allowCut = true;
-  bool allowLift = true;
-};
+// With `measure`, also explore everything reachable and measure how forgiving the stage is.
+using SolveOptions = SearchOptions;
 
 struct SolveResult {
   enum class Status { Solved, NoSolution, StateLimit };
@@ -42,8 +36,8 @@ struct SolveResult {
   uint64_t graphDigest = 0;
 };
 
-// Breadth-first search for a shortest clearing input sequence. Turns in which a cutter
-// and a lift act together are never used (see TurnEvents::conflict).
+// A shortest clearing input sequence from the stage's start (ShortestPathSearch run to
+// its end), and with `measure` the figures of the whole reachable space.
 SolveResult Solve(const PuzzleStage& stage, const SolveOptions& options = {});
 
 struct ReplayResult {

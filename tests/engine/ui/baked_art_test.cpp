@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/ui/baked_art.h"
+#include "engine/ui/sprite.h"
+
+namespace tw {
+namespace {
+
+// A folder of pictures of its own; the process folder comes back afterwards.
+class BakedArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "tw-art-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir = templ;
+    previous = BakedArt::Directory();
+    BakedArt::SetDirectory(dir);
+  }
+  void TearDown() override {
+    BakedArt::SetDirectory(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void WritePicture(const std::string& file, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
+    std::filesystem::create_directories((dir / file).parent_path());
+    ASSERT_TRUE(WritePng(dir / file, image));
+  }
+  std::filesystem::path dir;
+  std::filesystem::path previous;
+};
+
+TEST_F(BakedArtTest, AGoodPictureIsReadOnceAndShared) {
+  WritePicture("ui/good.png", 4, 2);
+  const auto sprite = BakedArt::Load("ui/good.png", {4, 2});
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->Size(), glm::vec2(4.0f, 2.0f));
+  EXPECT_EQ(sprite->Name(), "ui/good");
+  EXPECT_EQ(BakedArt::Load("ui/good.png", {4, 2}), sprite);
+}
+
+TEST_F(BakedArtTest, AMissingBrokenOrMisSizedPictureIsNamedOnceAndGivesNothing) {
+  WritePicture("ui/small.png", 3, 3);
+  std::ofstream(dir / "ui" / "broken.png") << "not a picture";
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {.file = "ui/missing.png",
+       .message = "baked art missing: " + (dir / "ui/missing.png").string()},
+      {.file = "ui/broken.png", .message = "baked art broken: " + (dir / "ui/broken.png").string()},
+      {.file = "ui/small.png", .message = "is 3x3 pixels, not 8x8"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(BakedArt::Load(c.file, {8, 8}), nullptr) << c.file;
+    bool named = false;
+    for (const LogEntry& entry : log.Entries()) {
+      named = named || (entry.level == LogLevel::Error &&
+                        entry.message.find(c.message) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << c.file;
+    log.Clear();
+    EXPECT_EQ(BakedArt::Load(c.file, {8, 8}), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.file << ": reported once";
+  }
+}
+
+}  // namespace
+}  // namespace tw

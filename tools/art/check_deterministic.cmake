@@ -1,0 +1,18 @@
+# Bakes the art again into OUT and requires every file to match the build's (ART).
+execute_process(COMMAND ${CMAKE_COMMAND} -E rm -rf ${OUT})
+execute_process(COMMAND ${BAKE} --out ${OUT} --cards ${CARDS} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tw_bake_art failed (${status})")
+endif()
+file(GLOB_RECURSE baked RELATIVE ${ART} ${ART}/*.png)
+file(GLOB_RECURSE again RELATIVE ${OUT} ${OUT}/*.png)
+if(NOT baked STREQUAL again OR NOT baked)
+  message(FATAL_ERROR "a second bake wrote other files:\n${baked}\nvs\n${again}")
+endif()
+foreach(file ${baked})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ART}/${file} ${OUT}/${file}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${file} differs between two bakes")
+  endif()
+endforeach()
