@@ -4,11 +4,12 @@
 // - every phase a player goes through, each frame drawn and presented as the program does:
 //   idle, a turn, an undo, the clear animation up to `Cleared`, a retry and a stage change,
 //   in time per phase and heap allocations per frame (allocs/frame), per phase and frames.
-// A turn is the stored solution's first move, played from the start and undone again; the
-// clear plays the whole solution. Of the clear, allocs/frame counts the frames after the one
-// that reaches the goal and before the one that starts the finale; those two are reported
-// apart (clear_start_allocs: the turn's end and the stage select load made ready;
-// finale_allocs: the burst and bell objects and `Cleared`).
+// A turn is the stored solution's first move, played from the start and undone again; an
+// undo takes back the solution's second move or its first, in turn; the clear plays the whole
+// solution. Of the clear, allocs/frame counts the frames after the one that reaches the goal
+// and before the one that starts the finale; those two are reported apart
+// (clear_start_allocs: the turn's end and the stage select load made ready; finale_allocs:
+// the burst and bell objects and `Cleared`).
 // TW_BENCH_ALLOC_SITES=N prints each phase's N most frequent allocation call stacks.
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "app/move_driver.h"
 #include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 
 namespace tw {
 namespace {
@@ -189,37 +191,73 @@ void BM_PhaseTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_PhaseTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Issues an undo and runs frames until the game takes `next` again: the frames run (-1 if it
+// never ends) and the longest one. The undo acts as it is issued, as on a key press, so the
+// first frame's time includes it.
+struct UndoRun {
+  int frames = -1;
+  double longestMs = 0;
+};
+UndoRun RunUndo(const MoveToken& next) {
+  UndoRun run;
+  for (int frames = 1; frames <= 600; ++frames) {
+    const auto start = Clock::now();
+    if (frames == 1) MoveDriver::Issue(UNDO);
+    Engine::I().Frame(bench::STEP);
+    run.longestMs = std::max(
+        run.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (MoveDriver::ReadyFor(next)) {
+      run.frames = frames;
+      break;
+    }
+  }
+  return run;
+}
+
+// Undos of the solution's second move and of its first, in turn: one leaves a move to save,
+// the other goes back to the start, where the record is deleted.
 void BM_PhaseUndo(benchmark::State& state) {
   auto view = BootDrawn(state);
   if (!view) return;
   const std::vector<MoveToken>& answer = LargestShipped().answer;
-  if (answer.empty()) {
-    state.SkipWithError("the largest stage has no stored solution");
+  if (answer.size() < 2) {
+    state.SkipWithError("the largest stage has no stored solution of two moves");
     return;
   }
-  const MoveToken move = answer.front();
-  if (!Play(move, UNDO) || !Play(UNDO, move)) {
-    state.SkipWithError("the first move and its undo did not play");
+  const MoveToken first = answer[0];
+  const MoveToken second = answer[1];
+  auto playBoth = [&] { return Play(first, second) && Play(second, UNDO); };
+  // Once untimed: the first undos since the boot fill what later ones reuse. The slowest
+  // frame of the very first is reported apart (first_undo_ms).
+  if (!playBoth()) {
+    state.SkipWithError("the first two moves did not play");
+    return;
+  }
+  const UndoRun firstUndo = RunUndo(UNDO);
+  if (firstUndo.frames < 0 || RunUndo(first).frames < 0) {
+    state.SkipWithError("the first undos did not end");
     return;
   }
   Tally tally("undo");
+  double longest = 0;
   for (auto _ : state) {
-    if (!Play(move, UNDO)) {
+    if (UndoManager::StepCount() == 0 && !playBoth()) {
       state.SkipWithError("a turn did not end");
       return;
     }
+    const MoveToken& next = UndoManager::StepCount() == 2 ? UNDO : first;
     tally.Begin();
-    MoveDriver::Issue(UNDO);
-    // The frame that acts on it, then until the game takes a move again.
-    Engine::I().Frame(bench::STEP);
-    const int frames = FramesUntil([&] { return MoveDriver::ReadyFor(move); }, 600);
-    tally.End(state, frames + 1);
-    if (frames < 0) {
+    const UndoRun run = RunUndo(next);
+    tally.End(state, run.frames);
+    if (run.frames < 0) {
       state.SkipWithError("an undo did not end");
       return;
     }
+    longest = std::max(longest, run.longestMs);
   }
   tally.Report(state);
+  state.counters["first_undo_ms"] = firstUndo.longestMs;
+  state.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_PhaseUndo)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -26,6 +26,6 @@ if [[ $resume == 1 ]]; then
   exit 0
 fi
 kills="${1:-1000}"
-cmake --build build/test -j"$(nproc)" --target services_tests prefs_crash_child
-TW_KILLS="$kills" build/test/tests/services_tests \
+cmake --build build/test -j"$(nproc)" --target rules_tests prefs_crash_child
+TW_KILLS="$kills" build/test/tests/rules_tests \
   --gtest_filter='ClearedStageIdListTest.KilledWhileAddingNeverLosesAReturnedAdd'

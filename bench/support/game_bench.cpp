@@ -21,6 +21,7 @@
 #include "game/flow/game_scene.h"
 #include "game/model/model_provider.h"
 #include "game/stage_data/cleared_stage_id_list.h"
+#include "game/stage_data/resume_record.h"
 #include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
 #include "platform/sdl/sdl_platform.h"
@@ -53,6 +54,8 @@ void ResetGame() {
   UndoManager::ClearRecords();
   ModelProvider::Clear();
   SetDataDirectory(ScratchFolder());
+  // A record a run left would be restored by the next boot, which then plays elsewhere.
+  ResumeRecordFile::Delete();
   PreferenceStore::Discard();
   PrefsManager::ClearCache();
   PrefsListManager::ClearCache();

@@ -50,17 +50,6 @@ namespace {
 
 constexpr glm::vec4 INK{0.23f, 0.30f, 0.41f, 1.0f};
 constexpr glm::vec4 HEADER_PLATE{1.0f, 1.0f, 1.0f, 0.62f};
-constexpr glm::vec2 HEADER_SIZE{460.0f, 104.0f};
-constexpr float HEADER_TOP = 110.0f;
-// The move count's plate sits level with the stage number in the top-left corner, which
-// stays free on every shape of screen; narrow enough to clear the stage number on a 9:22
-// phone, whose canvas is about 920 wide.
-constexpr glm::vec2 MOVE_COUNT_SIZE{200.0f, 120.0f};
-constexpr float MOVE_COUNT_INSET = 20.0f;
-constexpr float SETTING_SIZE = 150.0f;
-constexpr float SETTING_INSET = 110.0f;
-// From the panel's centre to each move button's centre.
-constexpr float MOVE_BUTTON_RADIUS = 190.0f;
 // Game controller glyphs: the usual colours of the B and Y buttons.
 constexpr float PAD_GLYPH_SIZE = 60.0f;
 constexpr glm::vec4 PAD_B_COLOR{0.85f, 0.27f, 0.24f, 1.0f};
@@ -109,7 +98,7 @@ MoveButton& MakeMoveButton(const std::string& name, Transform& panel, float angl
   // only the face inside it turns, to point its arrow away from the panel's centre.
   RectTransform& rect = MakeRect(name, panel, glm::vec2(UiArt::MOVE_BUTTON_SIZE));
   const float a = glm::radians(angle);
-  rect.anchoredPosition = MOVE_BUTTON_RADIUS * glm::vec2(std::cos(a), std::sin(a));
+  rect.anchoredPosition = HudLayout::MOVE_BUTTON_RADIUS * glm::vec2(std::cos(a), std::sin(a));
   rect.Object().AddComponent<UiImage>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
   RectTransform& faceRect = MakeRect("Face", rect.GetTransform(), glm::vec2(0.0f));
   faceRect.Stretch();
@@ -142,20 +131,17 @@ Text& MakeMessageLine(RectTransform& rect) {
   return text;
 }
 
-// What to do after losing the stage, on a soft plate above the controls; HudLayout places
-// and sizes it for the screen's shape.
+// What to do after losing the stage, on a soft plate above the controls.
 RectTransform& MakeGameOverMessage(Transform& parent) {
-  RectTransform& rect = MakeRect("GameOverMessage", parent, HudLayout::MESSAGE_SIZE_TALL);
+  RectTransform& rect = MakeRect("GameOverMessage", parent, glm::vec2(0.0f));
   UiTexts::Localize(MakeMessageLine(rect), "game.gameOverMessage");
   rect.Object().AddComponent<GameOverMessageView>();
   return rect;
 }
 
 // The moves of the attempt over the par, two short lines on a plate like the stage number's.
-void MakeMoveCount(Transform& parent, GameHud& hud) {
-  RectTransform& rect = MakeRect("MoveCount", parent, MOVE_COUNT_SIZE);
-  rect.SetAnchor({0.0f, 1.0f});
-  rect.anchoredPosition = {MOVE_COUNT_INSET + MOVE_COUNT_SIZE.x * 0.5f, -HEADER_TOP};
+RectTransform& MakeMoveCount(Transform& parent, GameHud& hud) {
+  RectTransform& rect = MakeRect("MoveCount", parent, glm::vec2(0.0f));
   auto& plate = rect.Object().AddComponent<UiImage>();
   plate.SetColor(HEADER_PLATE);
   plate.cornerRadius = 40.0f;
@@ -171,6 +157,7 @@ void MakeMoveCount(Transform& parent, GameHud& hud) {
   text.raycastTarget = false;
   hud.moveCount = &label.Object().AddComponent<MoveCountView>(UiTexts::Get("game.moveCount"),
                                                               UiTexts::Get("game.moveCountNoPar"));
+  return rect;
 }
 
 // The hint button: a round plate with a question mark, the size of undo.
@@ -195,9 +182,7 @@ Button& MakeHintButton(Transform& parent) {
 
 // The line that says there is no way to the goal from here, under the header.
 HintMessageView& MakeHintMessage(Transform& parent) {
-  RectTransform& rect = MakeRect("HintMessage", parent, HudLayout::HINT_MESSAGE_SIZE);
-  rect.SetAnchor(HudLayout::HINT_MESSAGE.anchor);
-  rect.anchoredPosition = HudLayout::HINT_MESSAGE.position;
+  RectTransform& rect = MakeRect("HintMessage", parent, glm::vec2(0.0f));
   MakeMessageLine(rect).Object().AddComponent<TextLocalizer>();
   return rect.Object().AddComponent<HintMessageView>(HintMessageView::Templates{
       .one = UiTexts::Get("game.hint.stuckOne"),
@@ -234,12 +219,11 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   hud.fade = &ui.Object().AddComponent<UIFadeController>();
   Transform& uiRoot = ui.GetTransform();
 
-  RectTransform& header = MakeRect("Header", uiRoot, HEADER_SIZE);
-  header.SetAnchor({0.5f, 1.0f});
-  header.anchoredPosition = {0.0f, -HEADER_TOP};
+  // HudLayout places and sizes what follows for the screen's shape.
+  RectTransform& header = MakeRect("Header", uiRoot, HudLayout::HEADER_SIZE);
   auto& plate = header.Object().AddComponent<UiImage>();
   plate.SetColor(HEADER_PLATE);
-  plate.cornerRadius = HEADER_SIZE.y * 0.5f;
+  plate.cornerRadius = HudLayout::HEADER_SIZE.y * 0.5f;
   plate.raycastTarget = false;
   RectTransform& stageNo = MakeRect("StageNo", header.GetTransform(), glm::vec2(0.0f));
   stageNo.Stretch();
@@ -250,20 +234,19 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
   text.SetColor(INK);
   text.raycastTarget = false;
   hud.stageNo = &stageNo.Object().AddComponent<StageNoView>(UiTexts::Get("game.stageNo"));
-  MakeMoveCount(uiRoot, hud);
+  RectTransform& moveCount = MakeMoveCount(uiRoot, hud);
 
   // Settings: retry (R stays too), back to stage select, music, effects, vibration, language.
-  Button& settings = MakeSpriteButton("SettingButton", uiRoot, glm::vec2(SETTING_SIZE),
+  // The panel opens in a parent of its own over everything, scaled to fit a short window.
+  Button& settings = MakeSpriteButton("SettingButton", uiRoot, glm::vec2(HudLayout::SETTING_SIZE),
                                       UiArt::ButtonSprite(UiArt::Face::Settings, false));
-  RectTransform& settingsRect = *settings.GetComponent<RectTransform>();
-  settingsRect.SetAnchor({1.0f, 1.0f});
-  settingsRect.anchoredPosition = {-SETTING_INSET, -SETTING_INSET};
+  RectTransform& settingsParent = MakeRect("GameSettingParent", root, glm::vec2(0.0f));
   hud.settings = &ui.Object().AddComponent<GameUIController>(
       &settings,
       [](Transform& parent) -> GameSettingCanvasController& {
         return GameSettingTemplate::Panel(parent);
       },
-      &root);
+      &settingsParent.GetTransform());
   AddPadGlyph(settings, "≡", PAD_START_COLOR);
 
   RectTransform& panel = MakeRect("MovePanel", uiRoot, glm::vec2(UiArt::PANEL_SIZE));
@@ -300,11 +283,25 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
       TutorialArt::DefaultTutorials([](std::string_view id) { return UiTexts::Get(id); }),
       [](Transform& parent) -> TutorialController& { return TutorialController::Create(parent); });
 
+  // The settings panel's parent stays the last child of the canvas, so the panel is drawn
+  // over the cards and takes pointers first.
+  settingsParent.GetTransform().SetAsLastSibling();
   hud.layout = &canvasObject.AddComponent<HudLayout>(
-      hud.canvas, &panel, undo.GetComponent<RectTransform>(), &cards,
-      glm::vec2(TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT));
-  hud.layout->SetMessage(&message);
-  hud.layout->SetHint(hud.hintButton->GetComponent<RectTransform>());
+      hud.canvas,
+      HudLayout::Parts{
+          .moveCount = &moveCount,
+          .header = &header,
+          .settings = settings.GetComponent<RectTransform>(),
+          .panel = &panel,
+          .undo = undo.GetComponent<RectTransform>(),
+          .hint = hud.hintButton->GetComponent<RectTransform>(),
+          .hintMessage = hud.hintMessage->GetComponent<RectTransform>(),
+          .gameOverMessage = &message,
+          .cardParent = &cards,
+          .settingsParent = &settingsParent,
+          .cardSize = {TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT},
+          .settingsSize = GameSettingTemplate::CONTENT_SIZE,
+      });
   hud.layout->Apply();
 
   SceneObject::Create("GameOverSoundController").AddComponent<GameOverSoundController>();

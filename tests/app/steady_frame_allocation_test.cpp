@@ -1,10 +1,12 @@
 // Steady frames of the real game scene, drawn into an offscreen GL context with its HUD,
-// make no heap allocation: idle, and the clear up to Cleared. Counted with
+// make no heap allocation: idle, a turn and an undo (each saving the resume record), and the
+// clear up to Cleared. Counted with
 // a replacement operator new that counts on the test's thread while a phase runs (the GL
 // driver's own threads and C allocations are not the game's).
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -19,8 +21,10 @@
 #include "engine/scene/world.h"
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
+#include "game/stage_data/resume_record.h"
 #include "game/stage_data/select_scene_argument.h"
 #include "game/state/game_state_handler.h"
+#include "game/state/undo_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -146,7 +150,7 @@ class SteadyFrameAllocationTest : public test::GameTest {
   std::unique_ptr<test::OffscreenGl> gl;
 };
 
-TEST_F(SteadyFrameAllocationTest, IdleAndClearFramesAllocateNothing) {
+TEST_F(SteadyFrameAllocationTest, IdleTurnUndoAndClearFramesAllocateNothing) {
   std::string error;
   std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
   ASSERT_TRUE(content) << error;
@@ -180,9 +184,39 @@ TEST_F(SteadyFrameAllocationTest, IdleAndClearFramesAllocateNothing) {
   Frames(120);
 
   EXPECT_EQ(Count([&] { Frames(120); }), 0) << "idle";
-  for (size_t i = 0; i + 1 < answer.size(); ++i) Play(answer[i]);
-  Play(Token(MoveToken::Kind::Undo));
-  Play(answer[answer.size() - 2]);
+
+  // Every turn and undo saves the resume record (or deletes it, back at the start): its text,
+  // its file names and the write must all be made without the heap, each frame of them.
+  auto recordHolds = [](size_t moves) {
+    const ResumeRecordFile::Read read = ResumeRecordFile::Load();
+    return moves == 0 ? read.state == ResumeRecordFile::ReadState::Missing
+                      : read.record && read.record->moves.size() == moves;
+  };
+  const MoveToken undo = Token(MoveToken::Kind::Undo);
+  struct Step {
+    const char* what;
+    MoveToken token;
+    size_t movesAfter;
+  };
+  std::vector<Step> steps = {
+      {.what = "the first turn (the record is made)", .token = answer[0], .movesAfter = 1},
+      {.what = "an undo back to the start (the record goes)", .token = undo, .movesAfter = 0},
+  };
+  for (size_t i = 0; i + 1 < answer.size(); ++i) {
+    steps.push_back({.what = "a turn", .token = answer[i], .movesAfter = i + 1});
+  }
+  steps.push_back({.what = "an undo (the record is saved shorter)",
+                   .token = undo,
+                   .movesAfter = answer.size() - 2});
+  steps.push_back({.what = "a turn after an undo",
+                   .token = answer[answer.size() - 2],
+                   .movesAfter = answer.size() - 1});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(Count([&] { Play(step.token); }), 0);
+    ASSERT_EQ(UndoManager::StepCount(), static_cast<int>(step.movesAfter));
+    EXPECT_TRUE(recordHolds(step.movesAfter)) << "the record does not follow the history";
+  }
   EXPECT_EQ(Count([&] { Frames(60); }), 0) << "idle after the turns";
 
   // The clear, from the goal reached to Cleared: the finale makes its burst and bell objects,

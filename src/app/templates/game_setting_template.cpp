@@ -24,7 +24,6 @@ namespace {
 
 using namespace KitTemplates;
 
-constexpr glm::vec2 CONTENT_SIZE{920.0f, 1560.0f};
 constexpr float ROW_WIDTH = 760.0f;
 constexpr float ROW_HEIGHT = 130.0f;
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -110,7 +111,7 @@ std::string Timestamp() {
   return buffer;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -123,17 +124,26 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// Digits of the largest 64-bit number.
+constexpr size_t UINT64_DIGITS = 20;
+
+// Appends `n` in decimal; `out` keeps its buffer when it has the room.
+void AppendNumber(std::string& out, uint64_t n) {
+  char digits[UINT64_DIGITS];
+  const auto end = std::to_chars(digits, digits + UINT64_DIGITS, n).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
+}
+
 // A rename is only durable once the folder that holds the name is synced.
-void SyncDirectory(const std::filesystem::path& directory) {
+void SyncDirectory(const char* directory) {
   if (!detail::syncWrites) return;
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-// Temporary files are "<file>.tmp-<pid>-<n>": unique per process and save, so processes
-// never write into each other's, and nothing left under such a name blocks a save.
+// What the names of the file's temporaries (AtomicFile) begin with.
 std::string TempPrefix(const std::filesystem::path& file) {
   return file.filename().string() + ".tmp";
 }
@@ -313,46 +323,61 @@ std::string PreferenceStore::Serialize() const {
   return root.dump(1, '\t') + "\n";
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text,
                          std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what;
-    return false;
-  };
-  static unsigned counter = 0;
-  std::error_code ec;
-  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  return AtomicFile(file).Replace(text, error);
+}
 
-  std::filesystem::path tmp;
+AtomicFile::AtomicFile(const std::filesystem::path& path)
+    : file(path.string()),
+      folder(path.parent_path().empty() ? "." : path.parent_path().string()),
+      makeFolder(!path.parent_path().empty()) {
+  temporary.reserve(file.size() + std::string_view(".tmp-").size() + 2 * UINT64_DIGITS + 1);
+}
+
+int AtomicFile::OpenTemporary() {
+  static std::atomic<unsigned> counter{0};
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = file;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    temporary.assign(file);
+    temporary.append(".tmp-");
+    AppendNumber(temporary, static_cast<uint64_t>(::getpid()));
+    temporary.push_back('-');
+    AppendNumber(temporary, counter.fetch_add(1, std::memory_order_relaxed));
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST && errno != EISDIR) break;
   }
-  if (fd < 0) return fail("cannot write " + tmp.string() + ": " + ErrnoText());
-  bool ok = WriteAll(fd, text);
-  std::string failure = ok ? "" : ErrnoText();
-  if (ok && detail::syncWrites && ::fsync(fd) != 0) {
-    ok = false;
-    failure = ErrnoText();
+  return fd;
+}
+
+bool AtomicFile::Replace(std::string_view text, std::string* error) {
+  // Messages are only made for a caller that wants them: nothing else here allocates.
+  auto fail = [error](const char* what, const std::string& path, int err) {
+    if (error) *error = std::string(what) + " " + path + ": " + std::strerror(err);
+    return false;
+  };
+  int fd = OpenTemporary();
+  if (fd < 0 && errno == ENOENT && makeFolder) {
+    // The folder is made when first missing, not looked for at every save.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    fd = OpenTemporary();
   }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    failure = ErrnoText();
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail("cannot write " + tmp.string() + ": " + failure);
+  if (fd < 0) return fail("cannot write", temporary, errno);
+  int failure = WriteAll(fd, text) ? 0 : errno;
+  if (failure == 0 && detail::syncWrites && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    return fail("cannot write", temporary, failure);
   }
   if (detail::preferenceStoreBeforeRename) detail::preferenceStoreBeforeRename();
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    const std::string why = ErrnoText();
-    ::unlink(tmp.c_str());
-    return fail("cannot replace " + file.string() + ": " + why);
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int why = errno;
+    ::unlink(temporary.c_str());
+    return fail("cannot replace", file, why);
   }
-  SyncDirectory(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+  SyncDirectory(folder.c_str());
   return true;
 }
 

@@ -108,8 +108,31 @@ class PreferenceStore {
 
 // Replaces `file` by `text` as a whole: a synced temporary file renamed over the old one,
 // then the folder synced. On failure the old file is untouched and `error` says why.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text,
                          std::string* error = nullptr);
+
+// One file replaced as a whole again and again, as WriteFileAtomically does. Its names are
+// made once, here, so a Replace allocates nothing (the resume record is saved after every
+// turn); only a failure's message is built, and only when `error` asks for it.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& file);
+
+  bool Replace(std::string_view text, std::string* error = nullptr);
+  const std::string& Path() const { return file; }
+
+ private:
+  // Opens a new temporary file, naming it in `temporary`; -1 (errno set) when none opens.
+  int OpenTemporary();
+
+  std::string file;
+  // The folder that holds it ("." for a bare name); `makeFolder` when it is named.
+  std::string folder;
+  bool makeFolder = false;
+  // "<file>.tmp-<pid>-<n>": unique per process and save, so processes never write into each
+  // other's and nothing left under such a name blocks a save. Room is kept for the longest.
+  std::string temporary;
+};
 
 namespace detail {
 // Called by WriteFileAtomically after the temporary file is complete and synced, before the rename;

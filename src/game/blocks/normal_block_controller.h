@@ -5,7 +5,11 @@
 namespace tw {
 
 // A plain cell: it rises into view and stands in its cell. Look and flags come from the
-// template.
-class NormalBlockController final : public StageBlockController {};
+// template, whose parts are switched meshes and decorations that keep turning whether or not
+// they are enabled, so a retry may keep it active.
+class NormalBlockController final : public StageBlockController {
+ public:
+  bool StaysActiveWhenRebuilt() const override { return true; }
+};
 
 }  // namespace tw

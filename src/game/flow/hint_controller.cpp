@@ -39,6 +39,7 @@ void HintController::Awake() {
   GameStateHandler::OnLoadEvent().Subscribe([this] { Reset(); }).AddTo(*this);
   GameStateHandler::OnInitializeEvent().Subscribe([this] { Reset(); }).AddTo(*this);
   GameStateHandler::OnRetryEvent().Subscribe([this] { Reset(); }).AddTo(*this);
+  GameStateHandler::OnPlayEvent().Subscribe([this] { Prepare(); }).AddTo(*this);
   // A move, also a refused one, answers the hint; the position it leaves is searched anew.
   InputRouter::OnGameInput()
       .Subscribe([this] {
@@ -70,15 +71,24 @@ void HintController::Reset() {
   lostNoticeShown = false;
 }
 
+bool HintController::EnsureStage() {
+  if (stage) return true;
+  std::string error;
+  stage = LivePuzzle::Stage(error);
+  if (!stage) Log::Warning("ヒントの準備ができません: " + error);
+  return stage.has_value();
+}
+
+void HintController::Prepare() {
+  if (!EnsureStage() || search || parked) return;
+  // Made and parked before the first turn, whose check then only restarts it: a frame of
+  // play allocates nothing.
+  parked =
+      std::make_unique<HintSearch>(*stage, std::vector{PuzzleState::Initial(*stage)}, MAX_STATES);
+}
+
 bool HintController::SyncHistory() {
-  if (!stage) {
-    std::string error;
-    stage = LivePuzzle::Stage(error);
-    if (!stage) {
-      Log::Warning("ヒントの準備ができません: " + error);
-      return false;
-    }
-  }
+  if (!EnsureStage()) return false;
   const std::optional<PuzzleState> now = LivePuzzle::State(*stage);
   if (!now) return false;
   const int steps = UndoManager::StepCount();

@@ -68,6 +68,11 @@ class HintController : public Component {
 
  private:
   void Reset();
+  // The fixed stage, read from the live models once per attempt; false (logged) when it
+  // cannot be.
+  bool EnsureStage();
+  // When play begins: the stage and a search for the checks after turns, made ready.
+  void Prepare();
   // Brings the positions of the attempt up to the undo history: one per closed step, the
   // position now last.
   bool SyncHistory();

@@ -63,7 +63,7 @@ void ResumeController::Awake() {
   GameStateHandler::OnPlayEvent().Subscribe([this] { OnPlay(); }).AddTo(*this);
   GameStateHandler::OnRetryEvent()
       .Subscribe([this] {
-        moves.clear();
+        current.moves.clear();
         Discard("", false);
       })
       .AddTo(*this);
@@ -79,9 +79,10 @@ void ResumeController::Awake() {
 void ResumeController::OnLoad(const IdSet& id) {
   stage = id;
   pending.reset();
-  moves.clear();
+  current.moves.clear();
+  current.moves.reserve(ResumeRecordWriter::RESERVED_MOVES);
   lastInput.reset();
-  written.clear();
+  writer.emplace();
   outOfStep = false;
   saveFailureReported = false;
   ResumeRecordFile::Read read = ResumeRecordFile::Load();
@@ -169,16 +170,17 @@ void ResumeController::Restore(const ResumeRecord& record) {
     Discard(fmt::format("the resume record of stage {} is dropped: {}", record.stage.ToString(),
                         failure),
             true);
-    moves.clear();
+    current.moves.clear();
     GameStateHandler::OnRetry();
     return;
   }
-  moves = record.moves;
-  written = ResumeRecordText(record);
-  RestoredSubject().OnNext(static_cast<int>(moves.size()));
+  current.moves = record.moves;
+  if (writer) writer->Holds(record);
+  RestoredSubject().OnNext(static_cast<int>(current.moves.size()));
 }
 
 bool ResumeController::FollowHistory() {
+  std::vector<InputType>& moves = current.moves;
   const auto steps = static_cast<size_t>(UndoManager::StepCount());
   if (steps < moves.size()) {
     moves.resize(steps);
@@ -194,44 +196,38 @@ bool ResumeController::FollowHistory() {
 void ResumeController::Record() {
   // Mid-turn and mid-undo the models are half way; a change signal also comes then.
   if (IsRestoring() || UndoManager::IsUndoing() || UndoManager::IsRecording() || pending ||
-      outOfStep || !stage || !InPlayOrLost()) {
+      outOfStep || !stage || !writer || !InPlayOrLost()) {
     return;
   }
   if (!FollowHistory()) {
     outOfStep = true;
     Discard(fmt::format("the resume record of stage {} is dropped: the undo history holds {} "
                         "steps for {} moves",
-                        stage->ToString(), UndoManager::StepCount(), moves.size()),
+                        stage->ToString(), UndoManager::StepCount(), current.moves.size()),
             true);
     return;
   }
-  if (moves.empty()) {
+  if (current.moves.empty()) {
     // Back at the start: nothing to resume.
-    if (!written.empty()) Discard("", false);
+    if (writer->HoldsAny()) Discard("", false);
     return;
   }
   const PlayerModel* player = ModelProvider::PlayerModel();
   if (!player) return;
-  ResumeRecord record;
-  record.stage = *stage;
-  record.moves = moves;
-  record.player = player->OriginalPlayerPos();
-  record.partner = player->FusionedPlayerPos();
-  record.gameOver = GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
-  std::string text = ResumeRecordText(record);
-  if (text == written) return;
+  current.stage = *stage;
+  current.player = player->OriginalPlayerPos();
+  current.partner = player->FusionedPlayerPos();
+  current.gameOver = GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
+  // Said once a stage: a folder that cannot be written stays so turn after turn, and the
+  // message is not even made again.
   std::string error;
-  if (!ResumeRecordFile::SaveText(text, &error)) {
-    // Said once a stage: a folder that cannot be written stays so turn after turn.
-    if (!saveFailureReported) Log::Error("the resume record was not written: " + error);
+  if (!writer->Save(current, saveFailureReported ? nullptr : &error) && !saveFailureReported) {
+    Log::Error("the resume record was not written: " + error);
     saveFailureReported = true;
-    return;
   }
-  written = std::move(text);
 }
 
 void ResumeController::Discard(const std::string& why, bool warn) {
-  written.clear();
   if (!why.empty()) {
     if (warn) {
       Log::Warning(why);
@@ -240,7 +236,8 @@ void ResumeController::Discard(const std::string& why, bool warn) {
     }
   }
   std::string error;
-  if (!ResumeRecordFile::Delete(&error)) Log::Error(error);
+  const bool gone = writer ? writer->Delete(&error) : ResumeRecordFile::Delete(&error);
+  if (!gone) Log::Error(error);
 }
 
 }  // namespace tw

@@ -52,11 +52,12 @@ class ResumeController : public Component {
   std::optional<IdSet> stage;
   // Read when the stage is entered, checked when it is built, restored when play begins.
   std::optional<ResumeRecord> pending;
-  // The undo history's moves, oldest first.
-  std::vector<InputType> moves;
+  // What the next save writes; its moves follow the undo history's, oldest first, in room
+  // kept from turn to turn.
+  ResumeRecord current;
   std::optional<InputType> lastInput;
-  // The text in the file, so an unchanged record is not written again.
-  std::string written;
+  // Made when a stage is entered, on the data folder of then.
+  std::optional<ResumeRecordWriter> writer;
   // The history went out of step with the moves: nothing is recorded until the next stage.
   bool outOfStep = false;
   bool saveFailureReported = false;

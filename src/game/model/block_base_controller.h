@@ -16,6 +16,11 @@ class BlockBaseController : public Component {
   // Brings the block into view after `delay` seconds; `onComplete` may be empty.
   virtual void Show(float delay, std::function<void()> onComplete) = 0;
   virtual void Hide(float delay) = 0;
+  // Whether a stage built again may take this block, pooled, as it is instead of
+  // deactivating and reactivating it first. Only for kinds that this would leave exactly as
+  // they were: no routines of their own, and no part reacting to being enabled but the
+  // renderers that Initialize switches off anyway.
+  virtual bool StaysActiveWhenRebuilt() const { return false; }
 
   bool IsCollision() const { return blockData.IsCollision; }
   bool NeedBottom() const { return blockData.NeedBottom; }

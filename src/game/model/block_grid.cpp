@@ -8,27 +8,35 @@
 namespace tw {
 
 namespace {
-// Storage of a grid that went away, every cell empty. Never freed: grids held by statics
-// go away during static destruction.
-std::vector<Ref<BlockBaseController>>& Spare() {
-  static auto* spare = new std::vector<Ref<BlockBaseController>>();
+// What grids that went away leave behind: their brick table (every entry without a brick)
+// and their bricks (every cell empty). Never freed: grids held by statics go away during
+// static destruction.
+struct Spare {
+  std::vector<std::vector<Ref<BlockBaseController>>> table;
+  std::vector<std::vector<Ref<BlockBaseController>>> bricks;
+};
+Spare& Spares() {
+  static auto* spare = new Spare();
   return *spare;
 }
 }  // namespace
 
 BlockGrid::BlockGrid(GridPos s) : size(glm::max(s, GridPos(0))), usedMin(size) {
-  const size_t count =
-      static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z);
-  if (Spare().capacity() >= count) cells = std::move(Spare());
-  cells.resize(count);
+  bricksSize = (size + GridPos(BRICK - 1)) / BRICK;
+  const size_t count = static_cast<size_t>(bricksSize.x) * static_cast<size_t>(bricksSize.y) *
+                       static_cast<size_t>(bricksSize.z);
+  Spare& spare = Spares();
+  if (spare.table.capacity() >= count) bricks = std::move(spare.table);
+  bricks.resize(count);
 }
 
 BlockGrid::BlockGrid(BlockGrid&& other) noexcept
     : size(std::exchange(other.size, GridPos(0))),
       usedMin(std::exchange(other.usedMin, GridPos(0))),
       usedMax(std::exchange(other.usedMax, GridPos(0))),
-      cells(std::move(other.cells)) {
-  other.cells.clear();
+      bricksSize(std::exchange(other.bricksSize, GridPos(0))),
+      bricks(std::move(other.bricks)) {
+  other.bricks.clear();
 }
 
 BlockGrid& BlockGrid::operator=(BlockGrid&& other) noexcept {
@@ -37,8 +45,9 @@ BlockGrid& BlockGrid::operator=(BlockGrid&& other) noexcept {
   size = std::exchange(other.size, GridPos(0));
   usedMin = std::exchange(other.usedMin, GridPos(0));
   usedMax = std::exchange(other.usedMax, GridPos(0));
-  cells = std::move(other.cells);
-  other.cells.clear();
+  bricksSize = std::exchange(other.bricksSize, GridPos(0));
+  bricks = std::move(other.bricks);
+  other.bricks.clear();
   return *this;
 }
 
@@ -46,19 +55,27 @@ BlockGrid::~BlockGrid() {
   Recycle();
 }
 
+BlockGrid::Brick BlockGrid::TakeBrick() {
+  std::vector<Brick>& spare = Spares().bricks;
+  if (spare.empty()) return Brick(static_cast<size_t>(BRICK * BRICK * BRICK));
+  Brick brick = std::move(spare.back());
+  spare.pop_back();
+  return brick;
+}
+
 void BlockGrid::Recycle() {
-  if (cells.capacity() == 0) return;
-  for (int y = usedMin.y; y < usedMax.y; ++y) {
-    for (int z = usedMin.z; z < usedMax.z; ++z) {
-      const size_t row = Index({usedMin.x, y, z});
-      std::fill_n(cells.begin() + static_cast<ptrdiff_t>(row), usedMax.x - usedMin.x,
-                  Ref<BlockBaseController>());
-    }
+  if (bricks.capacity() == 0) return;
+  Spare& spare = Spares();
+  for (Brick& brick : bricks) {
+    if (brick.empty()) continue;
+    std::fill(brick.begin(), brick.end(), Ref<BlockBaseController>());
+    spare.bricks.push_back(std::move(brick));
+    brick = Brick();
   }
-  std::vector<Ref<BlockBaseController>>& spare = Spare();
-  if (spare.capacity() < cells.capacity()) spare = std::move(cells);
-  cells = {};
-  size = usedMin = usedMax = GridPos(0);
+  bricks.clear();
+  if (spare.table.capacity() < bricks.capacity()) spare.table = std::move(bricks);
+  bricks = {};
+  size = usedMin = usedMax = bricksSize = GridPos(0);
 }
 
 }  // namespace tw

@@ -30,12 +30,19 @@ class BlockGrid {
   }
   // Nothing outside the grid, for an empty cell and for a destroyed block.
   BlockBaseController* Get(const GridPos& pos) const {
-    return Contains(pos) ? cells[Index(pos)].Get() : nullptr;
+    if (!Contains(pos)) return nullptr;
+    const Brick& brick = bricks[BrickIndex(pos)];
+    return brick.empty() ? nullptr : brick[CellInBrick(pos)].Get();
   }
   // Ignored outside the grid.
   void Set(const GridPos& pos, BlockBaseController* block) {
     if (!Contains(pos)) return;
-    cells[Index(pos)] = Ref<BlockBaseController>(block);
+    Brick& brick = bricks[BrickIndex(pos)];
+    if (brick.empty()) {
+      if (!block) return;
+      brick = TakeBrick();
+    }
+    brick[CellInBrick(pos)] = Ref<BlockBaseController>(block);
     if (block) {
       usedMin = glm::min(usedMin, pos);
       usedMax = glm::max(usedMax, pos + GridPos(1));
@@ -49,31 +56,53 @@ class BlockGrid {
   void ForEachBlock(Visit&& visit) const {
     for (int y = usedMin.y; y < usedMax.y; ++y) {
       for (int z = usedMin.z; z < usedMax.z; ++z) {
-        for (int x = usedMin.x; x < usedMax.x; ++x) {
+        for (int x = usedMin.x; x < usedMax.x;) {
           const GridPos pos{x, y, z};
-          if (BlockBaseController* block = cells[Index(pos)].Get()) {
+          const Brick& brick = bricks[BrickIndex(pos)];
+          if (brick.empty()) {
+            x = (x / BRICK + 1) * BRICK;
+            continue;
+          }
+          if (BlockBaseController* block = brick[CellInBrick(pos)].Get()) {
             if (!visit(pos, block)) return;
           }
+          ++x;
         }
       }
     }
   }
 
  private:
-  size_t Index(const GridPos& p) const {
-    return (static_cast<size_t>(p.y) * static_cast<size_t>(size.z) + static_cast<size_t>(p.z)) *
-               static_cast<size_t>(size.x) +
-           static_cast<size_t>(p.x);
+  // Cells live in bricks of BRICK^3, each made when a block is first set in it: a stage's
+  // margin (a cell per fusion block on every side) can make the grid a hundred times larger
+  // than its blocks, and storage for all of it would be cleared and faulted in on every
+  // build.
+  static constexpr int BRICK = 8;
+  // BRICK^3 cells [y][z][x], or none while no block was ever set in it.
+  using Brick = std::vector<Ref<BlockBaseController>>;
+
+  size_t BrickIndex(const GridPos& p) const {
+    return (static_cast<size_t>(p.y / BRICK) * static_cast<size_t>(bricksSize.z) +
+            static_cast<size_t>(p.z / BRICK)) *
+               static_cast<size_t>(bricksSize.x) +
+           static_cast<size_t>(p.x / BRICK);
   }
-  // Empties the used cells and keeps the storage for the next grid (a retry builds one of
-  // the same size), so a stage with a wide margin is not cleared and faulted in anew.
+  static size_t CellInBrick(const GridPos& p) {
+    return (static_cast<size_t>(p.y % BRICK) * BRICK + static_cast<size_t>(p.z % BRICK)) * BRICK +
+           static_cast<size_t>(p.x % BRICK);
+  }
+  // An empty brick, from those of grids that went away when there is one.
+  static Brick TakeBrick();
+  // Empties the bricks and keeps them, and the brick table, for the next grid (a retry
+  // builds one of the same size), so a build after the first allocates nothing here.
   void Recycle();
 
   GridPos size{0, 0, 0};
   // The box of cells that ever held a block: [usedMin, usedMax).
   GridPos usedMin{0, 0, 0};
   GridPos usedMax{0, 0, 0};
-  std::vector<Ref<BlockBaseController>> cells;
+  GridPos bricksSize{0, 0, 0};  // bricks along x, y and z
+  std::vector<Brick> bricks;
 };
 
 }  // namespace tw

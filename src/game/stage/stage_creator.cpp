@@ -101,6 +101,7 @@ BlockGrid StageCreator::CreateStage(const StageData& stageData) {
       }
     });
   }
+  factory->ReleaseKept();
   if (SceneObject* effect = factory->CreateStageEffect(stageData.StageEffectType)) {
     effect->GetTransform().SetParent(EffectParent(), true);
     effect->GetTransform().SetPosition(

@@ -59,9 +59,10 @@ BlockBaseController* StageUnitFactory::CreateBlock(BlockType type) {
       made.Destroy();
       return nullptr;
     }
-    pool.Add(block);
+    pool.Add(block, block->StaysActiveWhenRebuilt());
   }
-  activeObjects.emplace_back(&block->Object());
+  // One that may stay is the pool's to put away (ResetAll, ReleaseKept).
+  if (!block->StaysActiveWhenRebuilt()) activeObjects.emplace_back(&block->Object());
   return block;
 }
 
@@ -100,6 +101,16 @@ void StageUnitFactory::ResetAll() {
   }
   // Everything is back in its pool; keeping the list would grow it by a stage per retry.
   activeObjects.clear();
+}
+
+void StageUnitFactory::ReleaseKept() {
+  for (auto& [type, pool] : blockPools) pool.ReleaseKept();
+}
+
+int StageUnitFactory::ActiveObjectCount() const {
+  int count = static_cast<int>(activeObjects.size());
+  for (const auto& [type, pool] : blockPools) count += pool.StayingCount();
+  return count;
 }
 
 int StageUnitFactory::BlockPoolCount(BlockType type) const {

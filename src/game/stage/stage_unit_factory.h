@@ -19,7 +19,9 @@ class SceneObject;
 
 // Hands out the objects of a stage from pools that only grow: an inactive pooled object of
 // the kind is reactivated, the first made first, and a template is instantiated only when
-// none is free. Between stages ResetAll deactivates everything handed out.
+// none is free. Between stages ResetAll deactivates everything handed out, except blocks
+// that may stay active (BlockBaseController::StaysActiveWhenRebuilt): the next build takes
+// those as they are, and ReleaseKept deactivates the ones it did not take.
 class StageUnitFactory : public Component {
  public:
   StageUnitFactory(std::shared_ptr<const BlockPrefabDataHolder> blockPrefabDataHolder,
@@ -32,8 +34,10 @@ class StageUnitFactory : public Component {
   // Null for None; null and logged for a style without a template.
   SceneObject* CreateBottomBlock(BottomBlockType type);
   SceneObject* CreateStageEffect(StageEffectType type);
-  // Deactivates every object handed out since the last reset.
+  // Deactivates every object handed out since the last reset but the blocks that may stay.
   void ResetAll();
+  // Deactivates the blocks ResetAll kept active that were not handed out again since.
+  void ReleaseKept();
 
   // Pooled objects ever made, per kind (destroyed ones dropped at the next reset).
   int BlockPoolCount(BlockType type) const;
@@ -43,7 +47,7 @@ class StageUnitFactory : public Component {
     return blockPools;
   }
   // Handed out since the last reset.
-  int ActiveObjectCount() const { return static_cast<int>(activeObjects.size()); }
+  int ActiveObjectCount() const;
 
  private:
   std::shared_ptr<const BlockPrefabDataHolder> blockPrefabDataHolder;
@@ -52,6 +56,7 @@ class StageUnitFactory : public Component {
   std::map<BlockType, StageUnitPool<BlockBaseController>> blockPools;
   std::map<BottomBlockType, StageUnitPool<SceneObject>> bottomBlockPools;
   std::map<StageEffectType, StageUnitPool<SceneObject>> stageEffectPools;
+  // Handed out since the last reset, but the blocks that may stay (their pools know them).
   std::vector<Ref<SceneObject>> activeObjects;
 };
 

@@ -1,5 +1,9 @@
 #include "game/stage_data/resume_record.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -17,10 +21,8 @@ using Json = nlohmann::json;
 
 constexpr const char* FORMAT_NAME = "tumbleweld-resume";
 constexpr int FORMAT_VERSION = 1;
-
-Json CellJson(const GridPos& p) {
-  return Json::array({p.x, p.y, p.z});
-}
+// "-2147483648"
+constexpr size_t INT32_CHARS = 11;
 
 const Json& Member(const Json& root, const char* name) {
   auto it = root.find(name);
@@ -83,22 +85,75 @@ ResumeRecord FromJson(const Json& root) {
   return record;
 }
 
+// Removes a file or an empty folder; none there is no failure.
+bool RemoveFile(const std::string& path, std::string* error) {
+  if (std::remove(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
+  const int why = errno;
+  if (error) *error = "cannot delete " + path + ": " + std::strerror(why);
+  return false;
+}
+
 }  // namespace
 
+// Written by hand rather than through nlohmann::json, which allocates for every value: the
+// record is saved after every turn. Byte for byte what json::dump writes for the same record
+// (members in name order, no spaces), so records on disk and new ones read the same.
+void WriteResumeRecordText(const ResumeRecord& record, std::string& out) {
+  auto number = [&out](int32_t n) {
+    char digits[INT32_CHARS];
+    const auto end = std::to_chars(digits, digits + INT32_CHARS, n).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+  };
+  auto cell = [&](const GridPos& p) {
+    out += '[';
+    number(p.x);
+    out += ',';
+    number(p.y);
+    out += ',';
+    number(p.z);
+    out += ']';
+  };
+  out.clear();
+  out += "{\"format\":\"";
+  out += FORMAT_NAME;
+  out += "\",\"gameOver\":";
+  out += record.gameOver ? "true" : "false";
+  out += ",\"moves\":[";
+  for (size_t i = 0; i < record.moves.size(); ++i) {
+    if (i > 0) out += ',';
+    number(static_cast<int32_t>(record.moves[i]));
+  }
+  out += "],\"partner\":";
+  if (record.partner) {
+    cell(*record.partner);
+  } else {
+    out += "null";
+  }
+  out += ",\"player\":";
+  cell(record.player);
+  out += ",\"stage\":{\"groupId\":";
+  number(record.stage.groupId);
+  out += ",\"stageId\":";
+  number(record.stage.stageId);
+  out += ",\"subStageId\":";
+  number(record.stage.subStageId);
+  out += "},\"version\":";
+  number(FORMAT_VERSION);
+  out += "}\n";
+}
+
+size_t ResumeRecordTextSize(size_t moves) {
+  // The names and marks (146 bytes) with every number at its longest, and a digit and a
+  // comma a move.
+  constexpr size_t FIXED = 160 + 9 * INT32_CHARS;
+  return FIXED + 2 * moves;
+}
+
 std::string ResumeRecordText(const ResumeRecord& record) {
-  Json moves = Json::array();
-  for (InputType input : record.moves) moves.push_back(static_cast<int>(input));
-  Json root;
-  root["format"] = FORMAT_NAME;
-  root["version"] = FORMAT_VERSION;
-  root["stage"] = {{"groupId", record.stage.groupId},
-                   {"stageId", record.stage.stageId},
-                   {"subStageId", record.stage.subStageId}};
-  root["moves"] = std::move(moves);
-  root["player"] = CellJson(record.player);
-  root["partner"] = record.partner ? CellJson(*record.partner) : Json(nullptr);
-  root["gameOver"] = record.gameOver;
-  return root.dump() + "\n";
+  std::string text;
+  text.reserve(ResumeRecordTextSize(record.moves.size()));
+  WriteResumeRecordText(record, text);
+  return text;
 }
 
 std::optional<ResumeRecord> ParseResumeRecord(std::string_view text, std::string& error) {
@@ -135,20 +190,34 @@ ResumeRecordFile::Read ResumeRecordFile::Load() {
 }
 
 bool ResumeRecordFile::Save(const ResumeRecord& record, std::string* error) {
-  return SaveText(ResumeRecordText(record), error);
-}
-
-bool ResumeRecordFile::SaveText(const std::string& text, std::string* error) {
-  return WriteFileAtomically(Path(), text, error);
+  return ResumeRecordWriter().Save(record, error);
 }
 
 bool ResumeRecordFile::Delete(std::string* error) {
-  std::error_code ec;
-  const std::filesystem::path file = Path();
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
-  std::filesystem::remove(file, ec);
-  if (ec && error) *error = "cannot delete " + file.string() + ": " + ec.message();
-  return !ec;
+  return RemoveFile(Path().string(), error);
+}
+
+ResumeRecordWriter::ResumeRecordWriter() : file(ResumeRecordFile::Path()) {
+  text.reserve(ResumeRecordTextSize(RESERVED_MOVES));
+  written.reserve(ResumeRecordTextSize(RESERVED_MOVES));
+}
+
+bool ResumeRecordWriter::Save(const ResumeRecord& record, std::string* error) {
+  WriteResumeRecordText(record, text);
+  if (text == written) return true;
+  if (!file.Replace(text, error)) return false;
+  // The buffers trade places: both keep their room.
+  text.swap(written);
+  return true;
+}
+
+void ResumeRecordWriter::Holds(const ResumeRecord& record) {
+  WriteResumeRecordText(record, written);
+}
+
+bool ResumeRecordWriter::Delete(std::string* error) {
+  written.clear();
+  return RemoveFile(file.Path(), error);
 }
 
 }  // namespace tw

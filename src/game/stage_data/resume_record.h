@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/preference_store.h"
 #include "game/stage_data/grid_pos.h"
 #include "game/stage_data/id_set.h"
 #include "game/stage_data/input_type.h"
@@ -27,8 +28,13 @@ struct ResumeRecord {
   bool operator==(const ResumeRecord&) const = default;
 };
 
-// The record as one JSON object.
+// The record as one JSON object and a newline.
 std::string ResumeRecordText(const ResumeRecord& record);
+// The same text into `out`, replacing what it held; nothing is allocated while `out` has
+// the room (ResumeRecordTextSize).
+void WriteResumeRecordText(const ResumeRecord& record, std::string& out);
+// Room for the text of a record of `moves` moves.
+size_t ResumeRecordTextSize(size_t moves);
 // Nothing, with `error` naming what is wrong, for a text that is not a whole record.
 std::optional<ResumeRecord> ParseResumeRecord(std::string_view text, std::string& error);
 
@@ -50,10 +56,35 @@ class ResumeRecordFile {
   static Read Load();
   // False (with `error`) when the file could not be written; the old one is then untouched.
   static bool Save(const ResumeRecord& record, std::string* error = nullptr);
-  // The same for a record already written as text (ResumeRecordText).
-  static bool SaveText(const std::string& text, std::string* error = nullptr);
   // No file afterwards; false (with `error`) when one could not be removed.
   static bool Delete(std::string* error = nullptr);
+};
+
+// The saves of one stage's play, after every turn and undo: the file's names are made when it
+// is created (the stage is entered) and the text goes into buffers kept from save to save, so
+// neither a save nor a delete allocates (once a record's moves fit the room reserved).
+class ResumeRecordWriter {
+ public:
+  // Room for a history of this many moves before the buffers grow.
+  static constexpr size_t RESERVED_MOVES = 1024;
+
+  ResumeRecordWriter();
+
+  // Writes the record unless the file holds it already. False (with `error`, when given)
+  // when the file could not be written; the old one is then untouched.
+  bool Save(const ResumeRecord& record, std::string* error = nullptr);
+  // The file holds `record` already (it was read from there).
+  void Holds(const ResumeRecord& record);
+  // Something saved or held is in the file.
+  bool HoldsAny() const { return !written.empty(); }
+  // No file afterwards; false (with `error`) when one could not be removed.
+  bool Delete(std::string* error = nullptr);
+
+ private:
+  AtomicFile file;
+  std::string text;
+  // The text in the file, so an unchanged record is not written again; empty for none.
+  std::string written;
 };
 
 }  // namespace tw

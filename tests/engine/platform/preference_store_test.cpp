@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -353,6 +354,33 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndRetriesLater) {
 
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(file).GetInt("a"), 2);
+}
+
+// The resume record's way: one AtomicFile replaced again and again; its folder, gone
+// meanwhile, is made again; a failure names the file and leaves no temporary behind.
+TEST_F(PreferenceStoreTest, AnAtomicFileIsReplacedAgainAndAgainAndMakesItsFolder) {
+  const fs::path nested = dir / "a" / "b" / "record.json";
+  AtomicFile atomic(nested);
+  for (const char* text : {"one", "two, longer", ""}) {
+    std::string error;
+    ASSERT_TRUE(atomic.Replace(text, &error)) << error;
+    EXPECT_EQ(ReadBytes(nested), text);
+  }
+  fs::remove_all(dir / "a");
+  ASSERT_TRUE(atomic.Replace("again"));
+  EXPECT_EQ(ReadBytes(nested), "again");
+  EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()),
+            1)
+      << "a temporary file was left behind";
+
+  fs::remove(nested);
+  fs::create_directories(nested / "in the way");
+  std::string error;
+  EXPECT_FALSE(atomic.Replace("blocked", &error));
+  EXPECT_NE(error.find("cannot replace " + nested.string()), std::string::npos) << error;
+  EXPECT_FALSE(atomic.Replace("blocked")) << "without a message asked for";
+  EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()),
+            1);
 }
 
 // Whatever an earlier run left under a temporary's name, file or folder, a save goes through.

@@ -44,6 +44,40 @@ TEST_F(BlockGridTest, ForEachBlockVisitsHeldCellsInScanOrderAndCanStop) {
   EXPECT_EQ(calls, 2);
 }
 
+// Cells are stored in pieces made on demand: reading, clearing and scanning must agree with
+// a plain dense grid wherever the blocks sit, across piece borders and in a grid whose sides
+// are no multiple of a piece.
+TEST_F(BlockGridTest, BlocksFarApartInALargeGridReadAndScanAsInADenseOne) {
+  const GridPos size{37, 21, 140};
+  BlockGrid grid(size);
+  const std::vector<GridPos> cells = {{0, 0, 0},   {7, 0, 0},  {8, 0, 0},   {36, 0, 139},
+                                      {3, 7, 8},   {4, 8, 7},  {35, 20, 0}, {36, 20, 139},
+                                      {15, 9, 70}, {16, 9, 70}};
+  std::vector<BlockBaseController*> blocks;
+  for (const GridPos& p : cells) {
+    blocks.push_back(NewBlock());
+    grid.Set(p, blocks.back());
+  }
+  grid.Set({3, 7, 8}, nullptr);
+  grid.Set({20, 20, 20}, nullptr);  // clearing a cell nothing was ever set in
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "cell " << i);
+    EXPECT_EQ(grid.Get(cells[i]), cells[i] == GridPos(3, 7, 8) ? nullptr : blocks[i]);
+  }
+  EXPECT_EQ(grid.Get({9, 0, 0}), nullptr);
+  EXPECT_EQ(grid.Get({20, 20, 20}), nullptr);
+  EXPECT_EQ(grid.Get({37, 0, 0}), nullptr);
+  EXPECT_EQ(Visited(grid), (std::vector<GridPos>{{0, 0, 0},
+                                                 {7, 0, 0},
+                                                 {8, 0, 0},
+                                                 {36, 0, 139},
+                                                 {4, 8, 7},
+                                                 {15, 9, 70},
+                                                 {16, 9, 70},
+                                                 {35, 20, 0},
+                                                 {36, 20, 139}}));
+}
+
 // A grid takes over the storage of one that went away: it must start empty all the same,
 // whatever the sizes of the two.
 TEST_F(BlockGridTest, AGridMadeAfterAnotherWentAwayStartsEmpty) {

@@ -30,10 +30,18 @@ class ProbeBlock : public BlockBaseController {
     if (onComplete) onComplete();
   }
   void Hide(float) override {}
+  bool StaysActiveWhenRebuilt() const override { return stays; }
 
   GridPos initializedAt{-1};
+  bool stays = false;
+  int enables = 0;
+  int disables = 0;
   int initializeCount = 0;
   std::vector<float> showDelays;
+
+ protected:
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
 };
 
 class StageConstructionTest : public test::GameTest {
@@ -44,7 +52,9 @@ class StageConstructionTest : public test::GameTest {
       return BlockPrefabData{type, [this, type, needBottom]() -> SceneObject& {
                                ++made[static_cast<int>(type)];
                                SceneObject& o = SceneObject::Create(BlockTypeName(type));
-                               o.AddComponent<ProbeBlock>().SetBlockData({true, needBottom});
+                               auto& block = o.AddComponent<ProbeBlock>();
+                               block.SetBlockData({true, needBottom});
+                               block.stays = type == BlockType::NormalBlock && normalBlocksStay;
                                return o;
                              }};
     };
@@ -91,6 +101,12 @@ class StageConstructionTest : public test::GameTest {
     copy.Initialize();
     return copy;
   }
+  std::vector<ProbeBlock*> Pool(BlockType type) const {
+    std::vector<ProbeBlock*> blocks;
+    for (const auto& ref : factory->BlockPools().at(type).Entries())
+      blocks.push_back(static_cast<ProbeBlock*>(ref.Get()));
+    return blocks;
+  }
   int Inactive(BlockType type) const {
     int n = 0;
     for (const auto& ref : factory->BlockPools().at(type).Entries())
@@ -99,6 +115,7 @@ class StageConstructionTest : public test::GameTest {
   }
 
   std::map<int, int> made;
+  bool normalBlocksStay = false;  // the plain kind's template makes blocks that may stay
   StageUnitFactory* factory = nullptr;
   StageCreator* creator = nullptr;
   StageShower* shower = nullptr;
@@ -141,6 +158,43 @@ TEST_F(StageConstructionTest, SmallerStageReactivatesOnlyWhatItNeeds) {
   const int m = 2;
   EXPECT_EQ(static_cast<ProbeBlock*>(pool[0].Get())->initializedAt, (GridPos{m, m, m}));
   EXPECT_EQ(static_cast<ProbeBlock*>(pool[1].Get())->initializedAt, (GridPos{m + 1, m, m}));
+}
+
+// A rebuild takes the blocks that may stay as they are, never switched off and on, while the
+// other kinds are; one switched off meanwhile comes back on, and those a smaller stage leaves
+// over are switched off once it is built.
+TEST_F(StageConstructionTest, BlocksThatMayStayAreTakenAgainWithoutSwitchingThemOffAndOn) {
+  normalBlocksStay = true;
+  const StageData stage = Stage({{1, 1, 0}, {"###\n#G#", "P..\n..F"}});
+  creator->CreateStage(stage);
+  const std::vector<ProbeBlock*> normal = Pool(BlockType::NormalBlock);
+  ASSERT_EQ(normal.size(), 5u);
+  ProbeBlock* goal = Pool(BlockType::GoalBlock).at(0);
+  normal[2]->Object().SetActive(false);
+
+  BlockGrid grid = creator->CreateStage(stage);
+  EXPECT_EQ(made[static_cast<int>(BlockType::NormalBlock)], 5);
+  EXPECT_EQ(Pool(BlockType::NormalBlock), normal);
+  for (size_t i = 0; i < normal.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "block " << i);
+    EXPECT_TRUE(normal[i]->Object().ActiveSelf());
+    EXPECT_EQ(normal[i]->enables, i == 2 ? 2 : 1);
+    EXPECT_EQ(normal[i]->disables, i == 2 ? 1 : 0);
+    EXPECT_EQ(normal[i]->initializeCount, 2);
+  }
+  EXPECT_EQ(goal->enables, 2) << "a kind that may not stay is switched off and on";
+  EXPECT_EQ(goal->disables, 1);
+  EXPECT_EQ(factory->ActiveObjectCount(), 7 + 5) << "blocks and bottom pieces";
+
+  creator->CreateStage(Stage({{1, 1, 0}, {"##", "P."}}));
+  EXPECT_EQ(Inactive(BlockType::NormalBlock), 3);
+  EXPECT_FALSE(goal->Object().ActiveSelf());
+  for (size_t i = 0; i < normal.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "block " << i);
+    EXPECT_EQ(normal[i]->Object().ActiveSelf(), i < 2);
+    EXPECT_EQ(normal[i]->disables, i < 2 ? 0 : (i == 2 ? 2 : 1));
+  }
+  EXPECT_EQ(factory->ActiveObjectCount(), 2 + 2);
 }
 
 // Blocks are handed out first made first, a destroyed one is replaced by a new one at the

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -24,17 +26,62 @@ ResumeRecord Sample() {
   return r;
 }
 
-TEST(ResumeRecordTest, TextReadsBackAsTheSameRecord) {
+// The text is pinned byte for byte: records already on players' disks were written so
+// (nlohmann::json's dump), and a save compares texts to skip an unchanged record.
+TEST(ResumeRecordTest, TextIsTheFormatOnDiskByteForByteAndReadsBack) {
   ResumeRecord lost = Sample();
   lost.partner.reset();
   lost.gameOver = true;
   lost.player = {-1, -40, 2};
-  ResumeRecord empty;
-  for (const ResumeRecord& record : {Sample(), lost, empty}) {
+  ResumeRecord extremes;
+  extremes.stage = {INT32_MAX, INT32_MIN, 9};
+  extremes.moves = {InputType::ZMinus};
+  extremes.player = {INT32_MIN, INT32_MAX, 0};
+  extremes.partner = GridPos{1, -1, 10};
+  struct Case {
+    const char* name;
+    ResumeRecord record;
+    std::string text;
+  };
+  const Case cases[] = {
+      {.name = "fused",
+       .record = Sample(),
+       .text = R"({"format":"tumbleweld-resume","gameOver":false,"moves":[0,3,1,2],)"
+               R"("partner":[5,4,4],"player":[5,3,4],)"
+               R"("stage":{"groupId":2,"stageId":3,"subStageId":1},"version":1})"
+               "\n"},
+      {.name = "lost, no partner",
+       .record = lost,
+       .text = R"({"format":"tumbleweld-resume","gameOver":true,"moves":[0,3,1,2],)"
+               R"("partner":null,"player":[-1,-40,2],)"
+               R"("stage":{"groupId":2,"stageId":3,"subStageId":1},"version":1})"
+               "\n"},
+      {.name = "empty",
+       .record = ResumeRecord{},
+       .text = R"({"format":"tumbleweld-resume","gameOver":false,"moves":[],)"
+               R"("partner":null,"player":[0,0,0],)"
+               R"("stage":{"groupId":0,"stageId":0,"subStageId":0},"version":1})"
+               "\n"},
+      {.name = "the widest numbers",
+       .record = extremes,
+       .text = R"({"format":"tumbleweld-resume","gameOver":false,"moves":[3],)"
+               R"("partner":[1,-1,10],"player":[-2147483648,2147483647,0],)"
+               R"("stage":{"groupId":2147483647,"stageId":-2147483648,"subStageId":9},)"
+               R"("version":1})"
+               "\n"},
+  };
+  // One buffer for every case: each text replaces the one before, longer or shorter.
+  std::string buffer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ResumeRecordText(c.record), c.text);
+    WriteResumeRecordText(c.record, buffer);
+    EXPECT_EQ(buffer, c.text);
+    EXPECT_LE(c.text.size(), ResumeRecordTextSize(c.record.moves.size()));
     std::string error;
-    const std::optional<ResumeRecord> read = ParseResumeRecord(ResumeRecordText(record), error);
+    const std::optional<ResumeRecord> read = ParseResumeRecord(c.text, error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(*read, record);
+    EXPECT_EQ(*read, c.record);
   }
 }
 
@@ -149,6 +196,45 @@ TEST_F(ResumeRecordFileTest, AFileThatCannotBeAWholeRecordReadsAsBrokenSayingWhy
     EXPECT_FALSE(read.record);
     EXPECT_NE(read.error.find(c.mentions), std::string::npos) << read.error;
   }
+}
+
+TEST_F(ResumeRecordFileTest, AWriterWritesTheSameRecordAgainAfterADelete) {
+  ResumeRecordWriter writer;
+  ResumeRecord shorter = Sample();
+  shorter.moves.pop_back();
+  ASSERT_TRUE(writer.Save(Sample()));
+  ASSERT_TRUE(writer.Save(shorter));
+  EXPECT_EQ(ResumeRecordFile::Load().record, shorter);
+  ASSERT_TRUE(writer.Delete());
+  EXPECT_FALSE(writer.HoldsAny());
+  EXPECT_EQ(ResumeRecordFile::Load().state, ResumeRecordFile::ReadState::Missing);
+  // The file it last wrote is gone: the same record is no longer "unchanged".
+  ASSERT_TRUE(writer.Save(shorter));
+  EXPECT_EQ(ResumeRecordFile::Load().record, shorter);
+  // A record read back from the file counts as written; the next change is saved.
+  ResumeRecordWriter restarted;
+  restarted.Holds(shorter);
+  EXPECT_TRUE(restarted.HoldsAny());
+  ASSERT_TRUE(restarted.Save(Sample()));
+  EXPECT_EQ(ResumeRecordFile::Load().record, Sample());
+  ASSERT_TRUE(restarted.Delete());
+  EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left behind";
+}
+
+TEST_F(ResumeRecordFileTest, AWriterThatCannotWriteSaysWhyAndLeavesNothingHalfWritten) {
+  // A folder stands where the file goes: the rename over it fails.
+  fs::create_directories(ResumeRecordFile::Path() / "in the way");
+  ResumeRecordWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.Save(Sample(), &error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_NE(error.find(ResumeRecordFile::FILE_NAME), std::string::npos) << error;
+  EXPECT_FALSE(writer.Save(Sample())) << "without a message asked for";
+  EXPECT_FALSE(writer.HoldsAny());
+  EXPECT_FALSE(writer.Delete(&error));
+  EXPECT_NE(error.find("cannot delete"), std::string::npos) << error;
+  // Only the folder in the way is there: no temporary file stays.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace
