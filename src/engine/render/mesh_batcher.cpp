@@ -250,11 +250,23 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
   still.vertices.clear();
   still.indices.clear();
   stillCells.Clear();
-  for (std::vector<uint32_t>& run : runIndices) run.clear();
+  triangles.clear();
   const Mesh* cube = Mesh::Cube().get();
   for (const MeshRenderer* r : members) {
     if (r->GetMesh().get() == cube) stillCells.AddIfCell(r->seen.instance.model);
   }
+  // Room for every triangle of everything drawn, so making the mesh again takes no allocation
+  // whichever objects stand and however their kept triangles fall.
+  size_t vertexBound = 0, indexBound = 0;
+  const auto add = [&](const Mesh& mesh) {
+    vertexBound += mesh.Vertices().size();
+    indexBound += mesh.Indices().size();
+  };
+  for (const OpaqueSeen& o : opaqueSeen) add(*o.renderer->GetMesh());
+  for (const SeeThrough& t : seeThrough) add(**t.mesh);
+  still.vertices.reserve(vertexBound);
+  still.indices.reserve(indexBound);
+  triangles.reserve(indexBound / 3);
   stillCells.Build();
   still.id = NextStillId();
   constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
@@ -279,24 +291,34 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
       };
       const glm::vec3 a = world(i), b = world(i + 1), c = world(i + 2);
       if (stillCells.HidesFront(a, b, c)) continue;
-      std::vector<uint32_t>& run = runIndices[RunOf(glm::cross(b - a, c - a))];
-      for (size_t k = i; k < i + 3; ++k) {
-        uint32_t& to = remap[indices[k]];
+      Triangle& kept = triangles.emplace_back();
+      kept.run = RunOf(glm::cross(b - a, c - a));
+      for (size_t k = 0; k < 3; ++k) {
+        uint32_t& to = remap[indices[i + k]];
         if (to == NONE) {
           to = static_cast<uint32_t>(still.vertices.size());
-          still.vertices.push_back({vertices[indices[k]], instance});
+          still.vertices.push_back({vertices[indices[i + k]], instance});
         }
-        run.push_back(to);
+        kept.corners[k] = to;
       }
     }
   }
+  // The triangles run by run, each run in the order the objects came.
+  size_t first = 0;
   for (size_t k = 0; k < Still::RUNS; ++k) {
     Still::Run& run = still.runs[k];
     run.facing = glm::vec3(0.0f);
     if (k < 6) run.facing[static_cast<int>(k / 2)] = k % 2 ? -1.0f : 1.0f;
-    run.first = still.indices.size();
-    run.count = runIndices[k].size();
-    still.indices.insert(still.indices.end(), runIndices[k].begin(), runIndices[k].end());
+    run.first = first;
+    run.count = 0;
+    for (const Triangle& t : triangles) run.count += t.run == k ? 3 : 0;
+    first += run.count;
+  }
+  still.indices.resize(first);
+  size_t at[Still::RUNS];
+  for (size_t k = 0; k < Still::RUNS; ++k) at[k] = still.runs[k].first;
+  for (const Triangle& t : triangles) {
+    for (uint32_t corner : t.corners) still.indices[at[t.run]++] = corner;
   }
   stillMembers = members.size();
   stillMadeAt = frame;

@@ -163,8 +163,12 @@ class MeshBatcher {
   SolidCells stillCells;
   uint64_t stillMadeAt = 0;
   bool stillShown = false;
+  struct Triangle {
+    uint32_t corners[3];
+    size_t run;
+  };
   std::vector<uint32_t> remap;
-  std::vector<uint32_t> runIndices[Still::RUNS];
+  std::vector<Triangle> triangles;
 };
 
 }  // namespace tw

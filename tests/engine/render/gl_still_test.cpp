@@ -72,8 +72,9 @@ class GlStillTest : public test::FlatViewTest {
       ++differ;
       first = std::min(first, i);
     }
-    EXPECT_LE(differ, STRAY_PIXELS) << "first at pixel " << first / 4 % static_cast<size_t>(got.width)
-                          << "," << first / 4 / static_cast<size_t>(got.width);
+    EXPECT_LE(differ, STRAY_PIXELS)
+        << "first at pixel " << first / 4 % static_cast<size_t>(got.width) << ","
+        << first / 4 / static_cast<size_t>(got.width);
   }
 
   std::vector<MeshRenderer*> cubes;
@@ -91,7 +92,10 @@ TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
   };
   const Case cases[] = {
       {.what = "a front cube fades to see-through, showing the faces beside it",
-       .change = [this] { Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f}); }},
+       .change =
+           [this] {
+             Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f});
+           }},
       {.what = "a cube moves off the block, leaving a hole",
        .change =
            [this] {
@@ -130,9 +134,15 @@ TEST_F(GlStillTest, ChangesInSuccessiveFramesEachShowAtOnce) {
   // The still mesh is made again at most every few frames; meanwhile everything is batched.
   Settled();
   const std::vector<std::function<void()>> changes = {
-      [this] { Cube(1, 0, 1).GetTransform().SetLocalPosition({1, 1, 1}); },
-      [this] { Cube(-1, 0, -1).GetTransform().SetLocalPosition({-1, 1, -1}); },
-      [this] { Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f}); },
+      [this] {
+        Cube(1, 0, 1).GetTransform().SetLocalPosition({1, 1, 1});
+      },
+      [this] {
+        Cube(-1, 0, -1).GetTransform().SetLocalPosition({-1, 1, -1});
+      },
+      [this] {
+        Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f});
+      },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
     SCOPED_TRACE(i);
