@@ -39,11 +39,35 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
   return glm::inverse(LocalToWorldMatrix());
 }
 
+namespace {
+
+bool IsFinite(const glm::vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+bool Transform::IsIdentityChain() const {
+  for (const Transform* t = this; t; t = t->parent) {
+    if (t->localPosition != glm::vec3(0.0f) ||
+        t->localRotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f) || t->localScale != glm::vec3(1.0f)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The stage's parents sit at the origin, and a stage places and raises every block through
+// them: under such a chain the matrices are exact identities and the point comes back as it
+// went in (a zero may differ in sign). A point that is not finite takes the matrices, which
+// turn it into the NaNs callers check for.
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  if (IsFinite(p) && IsIdentityChain()) return p + glm::vec3(0.0f);
   return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  if (IsFinite(p) && IsIdentityChain()) return p + glm::vec3(0.0f);
   return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
@@ -59,7 +83,7 @@ void Transform::SetPosition(const glm::vec3& p) {
   // Under a parent scaled to nothing no local position reaches `p`: keep the local one rather
   // than write infinities.
   const glm::vec3 local = parent->InverseTransformPoint(p);
-  if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
+  if (IsFinite(local)) {
     SetLocalPosition(local);
   }
 }

@@ -51,6 +51,8 @@ class Transform {
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorldMatrix() const;
   glm::mat4 WorldToLocalMatrix() const;
+  // This transform and every ancestor at the origin, unturned and unscaled.
+  bool IsIdentityChain() const;
   glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
 
