@@ -115,6 +115,18 @@ void OpenScene(const std::string& name, const std::optional<IdSet>& recommended)
   }
 }
 
+// The first frame shows the scene's background alone; what it does not need waits until it
+// is on the screen. The audio device opens after it (music asked for meanwhile is heard
+// from where it has got to), and the baked pictures the scene holds are decoded one a
+// frame, long before its interface fades in. Headless runs keep everything in step.
+void DeferWhatTheFirstFrameDoesNotShow(AppDriver& driver) {
+  AudioDevice::I().Hold();
+  driver.SetAfterPresent([] {
+    AudioDevice::I().Release();
+    BakedArt::ReadNextPending();
+  });
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -181,6 +193,7 @@ int RunProgram(const std::vector<std::string>& args) {
       script = &tools.AddComponent<ScriptDriver>(*options.script, std::move(scriptKeys));
     }
   }
+  if (!options.headless) DeferWhatTheFirstFrameDoesNotShow(driver);
   bool reached = false;
   if (options.exitOn) {
     driver.SetStopCondition([&reached, exitOn = *options.exitOn, moves = Ref<MoveDriver>(moves),

@@ -29,7 +29,7 @@ void AudioDevice::SetDeviceName(std::string name) {
 
 bool AudioDevice::EnsureOpen() {
   if (context) return true;
-  if (!enabled || tried) return false;
+  if (!enabled || held || tried) return false;
   tried = true;
 
   ALCdevice* dev = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());

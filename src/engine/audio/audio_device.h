@@ -20,7 +20,15 @@ class AudioDevice {
   // Device to open; empty means the system default.
   void SetDeviceName(std::string name);
 
-  // Opens the device if that has not been tried yet. False: the game is silent.
+  // While held, nothing opens the device (and nothing is logged): the program holds it
+  // back until its first frame is on the screen. Voices started meanwhile are heard from
+  // where they have got to once it is released (AudioSource).
+  void Hold() { held = true; }
+  void Release() { held = false; }
+  bool Held() const { return held; }
+
+  // Opens the device if that has not been tried yet. False: the game is silent (for now,
+  // while held).
   bool EnsureOpen();
   bool IsOpen() const { return context != nullptr; }
   // Bumped whenever the device closes: OpenAL names from an older generation are gone.
@@ -45,6 +53,7 @@ class AudioDevice {
   AudioDevice() = default;
 
   bool enabled = true;
+  bool held = false;
   bool tried = false;
   std::string deviceName;
   void* device = nullptr;   // ALCdevice*

@@ -85,22 +85,29 @@ void AudioSource::Play() {
   playing = true;
   paused = false;
   position = 0;
-  if (const unsigned s = EnsureSource()) {
-    alSourceStop(s);
-    const unsigned b = clip->Buffer();
-    if (b != boundBuffer) {
-      alSourcei(s, AL_BUFFER, static_cast<ALint>(b));
-      boundBuffer = b;
-    }
-    PushGain();
-    alSourceRewind(s);
-    if (b) alSourcePlay(s);
+  Sound(0);
+}
+
+void AudioSource::Sound(double offset) {
+  const unsigned s = EnsureSource();
+  awaitingDevice = !s && AudioDevice::I().Held();
+  if (!s) return;
+  alSourceStop(s);
+  const unsigned b = clip->Buffer();
+  if (b != boundBuffer) {
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(b));
+    boundBuffer = b;
   }
+  PushGain();
+  alSourceRewind(s);
+  if (offset > 0) alSourcef(s, AL_SEC_OFFSET, static_cast<float>(offset));
+  if (b) alSourcePlay(s);
 }
 
 void AudioSource::Stop() {
   playing = false;
   paused = false;
+  awaitingDevice = false;
   position = 0;
   if (SourceIsLive(source, sourceGeneration)) alSourceStop(source);
 }
@@ -125,6 +132,7 @@ void AudioSource::Update() {
   // Mixer volumes may change at any time; the gain is only sent when it did.
   PushGain();
   if (!playing || paused || !clip) return;
+  if (awaitingDevice && !AudioDevice::I().Held()) Sound(position);
   position += Engine::I().GetTime().UnscaledDeltaTime() * pitch;
   const double length = clip->Length();
   // Within half a sample of the end counts as the end (frame times add up inexactly).

@@ -53,6 +53,8 @@ class AudioSource : public Component {
 
  private:
   unsigned EnsureSource();
+  // Makes the clip heard from `offset` seconds in, when there is an output device.
+  void Sound(double offset);
   void ReleaseSource();
   void PushGain();
 
@@ -65,6 +67,8 @@ class AudioSource : public Component {
   bool playing = false;
   bool paused = false;
   double position = 0;
+  // Started while the device was held: to be heard once it is released.
+  bool awaitingDevice = false;
   unsigned source = 0;
   uint32_t sourceGeneration = 0;
   unsigned boundBuffer = 0;

@@ -67,6 +67,7 @@ bool AppDriver::Step() {
     lastFrameStart = now;
     Engine::I().Frame(delta);
     SignalFramePresented();
+    if (afterPresent) afterPresent();
     if (!platform->HasVsync()) {
       const double spent = platform->Now() - now;
       platform->Sleep(PACED_FRAME - spent);

@@ -44,6 +44,9 @@ class AppDriver {
   void Stop(int exitCode = 0);
   // Checked after every frame; the run ends when it holds.
   void SetStopCondition(std::function<bool()> condition) { stopWhen = std::move(condition); }
+  // Runs after every frame is presented (real time only): work the first picture does not
+  // need goes there, after it is on the screen.
+  void SetAfterPresent(std::function<void()> work) { afterPresent = std::move(work); }
 
   bool Headless() const { return options.mode == Mode::Headless; }
   Platform& GetPlatform() { return *platform; }
@@ -59,6 +62,7 @@ class AppDriver {
   std::unique_ptr<Platform> platform;
   std::unique_ptr<GlRenderer> renderer;
   std::function<bool()> stopWhen;
+  std::function<void()> afterPresent;
   double lastFrameStart = -1;
   bool started = false;
   bool stopping = false;

@@ -34,4 +34,14 @@ Image ReadImage(const std::filesystem::path& path) {
   return image;
 }
 
+std::optional<glm::ivec2> ReadImageSize(const std::filesystem::path& path) {
+  glm::ivec2 size(0);
+  int channels = 0;
+  if (!stbi_info(path.string().c_str(), &size.x, &size.y, &channels)) {
+    Log::Error("cannot read the picture " + path.string() + ": " + stbi_failure_reason());
+    return std::nullopt;
+  }
+  return size;
+}
+
 }  // namespace tw

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace tw {
 
@@ -19,5 +22,8 @@ struct Image {
 bool WritePng(const std::filesystem::path& path, const Image& image);
 // Reads a PNG (or any image stb reads) as RGBA; an empty image and a message on failure.
 Image ReadImage(const std::filesystem::path& path);
+// The width and height from the file's header alone, nothing decoded; nothing and a message
+// when it is no picture.
+std::optional<glm::ivec2> ReadImageSize(const std::filesystem::path& path);
 
 }  // namespace tw

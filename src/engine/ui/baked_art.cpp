@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace {
 std::filesystem::path& DirectorySlot() {
   static auto* directory = new std::filesystem::path(TW_BAKED_ART_DIR);
   return *directory;
+}
+
+// Textures loaded whose pixels are still in their files, oldest first.
+std::deque<std::weak_ptr<const Texture>>& Pending() {
+  static auto* pending = new std::deque<std::weak_ptr<const Texture>>();
+  return *pending;
 }
 }  // namespace
 
@@ -38,18 +45,38 @@ std::shared_ptr<Sprite> Load(std::string_view file, glm::ivec2 size) {
     Log::Error(fmt::format("baked art missing: {} (build the tw_art target)", path.string()));
     return nullptr;
   }
-  const Image image = ReadImage(path);
-  if (image.Empty()) {
+  const std::optional<glm::ivec2> found = ReadImageSize(path);
+  if (!found) {
     Log::Error(fmt::format("baked art broken: {} is no picture", path.string()));
     return nullptr;
   }
-  if (size != glm::ivec2(0) && (image.width != size.x || image.height != size.y)) {
+  if (size != glm::ivec2(0) && *found != size) {
     Log::Error(fmt::format("baked art broken: {} is {}x{} pixels, not {}x{}", path.string(),
-                           image.width, image.height, size.x, size.y));
+                           found->x, found->y, size.x, size.y));
     return nullptr;
   }
-  slot = Sprite::FromImage(image, std::filesystem::path(file).replace_extension().string());
+  auto texture = Texture::Deferred(found->x, found->y, [path, expected = *found] {
+    Image image = ReadImage(path);
+    if (image.width != expected.x || image.height != expected.y) {
+      Log::Error(fmt::format("baked art broken: {} cannot be decoded", path.string()));
+      return std::vector<uint8_t>();
+    }
+    return std::move(image.rgba);
+  });
+  Pending().push_back(texture);
+  slot = std::make_shared<Sprite>(std::move(texture), glm::vec4(0.0f), glm::vec4(0.0f), 1.0f,
+                                  std::filesystem::path(file).replace_extension().string());
   return slot;
+}
+
+bool ReadNextPending() {
+  std::deque<std::weak_ptr<const Texture>>& pending = Pending();
+  while (!pending.empty()) {
+    const std::shared_ptr<const Texture> texture = pending.front().lock();
+    pending.pop_front();
+    if (texture && texture->Fill()) return true;
+  }
+  return false;
 }
 
 }  // namespace tw::BakedArt

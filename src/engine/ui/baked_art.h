@@ -18,9 +18,16 @@ namespace BakedArt {
 std::filesystem::path Directory();
 void SetDirectory(const std::filesystem::path& directory);
 
-// Reads a baked picture once per process; later calls share it. Null, and one logged
-// message naming the file, when it is missing, broken or not `size` pixels (when given).
+// A baked picture, once per process; later calls share it. Null, and one logged message
+// naming the file, when it is missing, no picture or not `size` pixels (when given). Only
+// the file's header is read here: the pixels are decoded when the picture is first drawn,
+// or by ReadNextPending before that. A file whose pixels then fail to decode is named in
+// the log and draws clear.
 std::shared_ptr<Sprite> Load(std::string_view file, glm::ivec2 size = glm::ivec2(0));
+
+// Decodes the pixels of one loaded picture not decoded yet; false when none is left. The
+// program calls it once a frame after the first, so pictures are ready before they show.
+bool ReadNextPending();
 
 }  // namespace BakedArt
 }  // namespace tw

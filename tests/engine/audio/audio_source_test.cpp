@@ -156,6 +156,77 @@ TEST(AudioClipTest, LoadsAWavFileAndNamesABrokenOneInTheLog) {
   std::filesystem::remove_all(dir);
 }
 
+// The program holds the device back until its first frame is on the screen; a voice started
+// meanwhile must still be heard, and one stopped meanwhile must not open it.
+TEST_F(AudioSourceTest, AVoiceStartedWhileTheDeviceIsHeldAsksForItOnceReleased) {
+  struct Case {
+    const char* name;
+    bool stopWhileHeld;
+    bool opensAfterRelease;
+  };
+  for (const Case c :
+       {Case{.name = "playing", .stopWhileHeld = false, .opensAfterRelease = true},
+        Case{.name = "stopped", .stopWhileHeld = true, .opensAfterRelease = false}}) {
+    SCOPED_TRACE(c.name);
+    AudioDevice& device = AudioDevice::I();
+    device.SetEnabled(true);
+    device.Hold();
+    voice->SetClip(ToneClip(2.0));
+    voice->Play();
+    Frames(6);
+    EXPECT_FALSE(device.IsOpen()) << "held: nothing opens it";
+    EXPECT_TRUE(voice->IsPlaying()) << "the game's clock runs on without a device";
+    if (c.stopWhileHeld) voice->Stop();
+    device.Release();
+    Frames(1);
+    EXPECT_EQ(device.IsOpen(), c.opensAfterRelease);
+    EXPECT_NEAR(voice->Time(), c.stopWhileHeld ? 0.0 : 7 * STEP, 1e-9);
+    voice->Stop();
+    device.SetEnabled(false);
+  }
+}
+
+// A clip reads its file as it is needed: the header for its length, the samples when a voice
+// plays it. A file gone by then is named once and the clip is silent.
+TEST(AudioClipTest, AFileIsReadWhenItsLengthAndSamplesAreFirstNeeded) {
+  const auto dir = test::MakeTempDir("tw-audio-lazy-test");
+  const auto shipped = std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_undo.ogg";
+  const int64_t shippedFrames = AudioClip::Load(shipped)->Frames();
+  struct Case {
+    const char* name;
+    bool deferred;    // AudioClip::Deferred, else Load (the header read at once)
+    bool removeFile;  // before anything more is asked of the clip
+    int64_t frames;   // after the samples were asked for
+  };
+  const Case cases[] = {
+      {.name = "loaded", .deferred = false, .removeFile = false, .frames = shippedFrames},
+      {.name = "deferred", .deferred = true, .removeFile = false, .frames = shippedFrames},
+      {.name = "gone before decoding", .deferred = false, .removeFile = true, .frames = 0},
+      {.name = "gone before reading", .deferred = true, .removeFile = true, .frames = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir / "clip.ogg";
+    std::filesystem::copy_file(shipped, file, std::filesystem::copy_options::overwrite_existing);
+    const auto clip = c.deferred ? AudioClip::Deferred(file) : AudioClip::Load(file);
+    ASSERT_NE(clip, nullptr);
+    if (c.removeFile) std::filesystem::remove(file);
+    LogCapture log;
+    if (!c.removeFile) {
+      EXPECT_EQ(clip->Frames(), shippedFrames) << "the header's length";
+    }
+    const std::vector<int16_t>& samples = clip->Samples();
+    EXPECT_EQ(clip->Frames(), c.frames);
+    EXPECT_EQ(samples.size(), static_cast<size_t>(c.frames * clip->Channels()));
+    EXPECT_EQ(log.Count(LogLevel::Error), c.removeFile ? 1 : 0);
+    if (c.removeFile && !log.Entries().empty()) {
+      EXPECT_NE(log.Entries()[0].message.find(file.string()), std::string::npos);
+    }
+    EXPECT_EQ(clip->Length(), static_cast<double>(c.frames) / clip->SampleRate());
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AudioClipTest, ReadsTheSamplesOfAShippedSound) {
   const auto clip =
       AudioClip::Load(std::filesystem::path(TW_CONTENT_DIR) / "sounds" / "se_undo.ogg");

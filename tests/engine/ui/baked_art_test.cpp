@@ -29,11 +29,11 @@ class BakedArtTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
-  void WritePicture(const std::string& file, int width, int height) {
+  void WritePicture(const std::string& file, int width, int height, uint8_t value = 200) {
     Image image;
     image.width = width;
     image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, value);
     std::filesystem::create_directories((dir / file).parent_path());
     ASSERT_TRUE(WritePng(dir / file, image));
   }
@@ -48,6 +48,41 @@ TEST_F(BakedArtTest, AGoodPictureIsReadOnceAndShared) {
   EXPECT_EQ(sprite->Size(), glm::vec2(4.0f, 2.0f));
   EXPECT_EQ(sprite->Name(), "ui/good");
   EXPECT_EQ(BakedArt::Load("ui/good.png", {4, 2}), sprite);
+}
+
+// Loading reads the header; the pixels come from the file when first looked at (drawn or
+// warmed), so a file that breaks in between is named then and draws clear.
+TEST_F(BakedArtTest, PixelsAreDecodedWhenFirstNeededAndABrokenFileDrawsClear) {
+  struct Case {
+    const char* file;
+    const char* replaceWith;  // written over the file after loading; null keeps it
+    bool warm;                // decoded through ReadNextPending rather than by a look
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {.file = "ui/warmed.png", .replaceWith = nullptr, .warm = true, .expected = 200},
+      {.file = "ui/looked.png", .replaceWith = nullptr, .warm = false, .expected = 200},
+      {.file = "ui/spoilt.png", .replaceWith = "not a picture", .warm = false, .expected = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WritePicture(c.file, 4, 2);
+    const auto sprite = BakedArt::Load(c.file, {4, 2});
+    ASSERT_NE(sprite, nullptr);
+    if (c.replaceWith) std::ofstream(dir / c.file) << c.replaceWith;
+    LogCapture log;
+    if (c.warm) {
+      while (BakedArt::ReadNextPending()) {
+      }
+      EXPECT_FALSE(sprite->GetTexture()->Fill()) << "warming decoded it";
+    }
+    const std::vector<uint8_t>& pixels = sprite->GetTexture()->Pixels();
+    ASSERT_EQ(pixels.size(), 4u * 2u * 4u);
+    for (uint8_t p : pixels) EXPECT_EQ(p, c.expected);
+    EXPECT_EQ(log.Contains(LogLevel::Error,
+                           "baked art broken: " + (dir / c.file).string() + " cannot be decoded"),
+              c.replaceWith != nullptr);
+  }
 }
 
 TEST_F(BakedArtTest, AMissingBrokenOrMisSizedPictureIsNamedOnceAndGivesNothing) {
