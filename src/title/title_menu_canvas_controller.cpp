@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
 #include "title/link_confirm_view.h"
@@ -89,8 +90,11 @@ const char* TitleMenuCanvasController::ViewName(const CanvasGroup* group) const 
 }
 
 void TitleMenuCanvasController::CrossFade(CanvasGroup* fadeOutGroup, CanvasGroup* fadeInGroup,
-                                          bool isNext) {
+                                          bool isNext, Component* focusAfter, bool byKey) {
   if (!fadeOutGroup || !fadeInGroup || closing) return;
+  const EventSystem* events = EventSystem::Current();
+  const bool ring = byKey || (events && events->Focus().IsRingVisible());
+  Ref<SceneObject> focus(focusAfter ? &focusAfter->Object() : nullptr);
   fadeInGroup->alpha = 0.0f;
   SetScale(*fadeInGroup, isNext ? GROWN_SCALE : SHRUNK_SCALE);
   fadeInGroup->Object().SetActive(true);
@@ -102,9 +106,11 @@ void TitleMenuCanvasController::CrossFade(CanvasGroup* fadeOutGroup, CanvasGroup
       .Join(UiTweens::Fade(*fadeInGroup, 1.0f, 0.2).SetEase(Ease::InCubic))
       .Join(Tweens::Scale(fadeInGroup->GetTransform(), 1.0f, 0.44));
   Ref<CanvasGroup> out(fadeOutGroup);
-  sequence = s.Handle().SetLink(fadeOutGroup->Object()).OnComplete([out, this] {
+  sequence = s.Handle().SetLink(fadeOutGroup->Object()).OnComplete([out, focus, ring, this] {
     // A view may be faded out and straight back in before this runs.
     if (CanvasGroup* g = out.Get(); g && g != current) g->Object().SetActive(false);
+    EventSystem* system = EventSystem::Current();
+    if (SceneObject* f = focus.Get(); f && system) system->Focus().SetFocus(f, ring);
   });
   ViewEvents::Hidden(ViewName(fadeOutGroup));
   ViewEvents::Shown(ViewName(fadeInGroup));
@@ -115,7 +121,11 @@ void TitleMenuCanvasController::OnCreditButton() {
 }
 
 void TitleMenuCanvasController::OnCloseCreditButton() {
-  CrossFade(parts.creditGroup, parts.mainGroup, false);
+  CloseCredits(false);
+}
+
+void TitleMenuCanvasController::CloseCredits(bool byKey) {
+  CrossFade(parts.creditGroup, parts.mainGroup, false, parts.creditButton, byKey);
 }
 
 void TitleMenuCanvasController::ToLink(CanvasGroup* from, const std::string& url) {
@@ -166,7 +176,7 @@ void TitleMenuCanvasController::OnCloseTitleMenuButton() {
 void TitleMenuCanvasController::Back() {
   if (closing) return;
   if (current == parts.creditGroup) {
-    OnCloseCreditButton();
+    CloseCredits(true);
   } else if (current == parts.linkGroup) {
     OnLinkNoButton();
   } else {

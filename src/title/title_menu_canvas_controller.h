@@ -72,7 +72,12 @@ class TitleMenuCanvasController : public Component {
 
  private:
   void Open();
-  void CrossFade(CanvasGroup* fadeOutGroup, CanvasGroup* fadeInGroup, bool isNext);
+  // `focusAfter` takes the keyboard focus once the fade ends (its ring shown when the keys
+  // brought the player back, or the ring showed already), so Enter goes on from where it was.
+  void CrossFade(CanvasGroup* fadeOutGroup, CanvasGroup* fadeInGroup, bool isNext,
+                 Component* focusAfter = nullptr, bool byKey = false);
+  // Back to the main view, the focus on the credits button.
+  void CloseCredits(bool byKey);
   void ToLink(CanvasGroup* from, const std::string& url);
   const char* ViewName(const CanvasGroup* group) const;
 

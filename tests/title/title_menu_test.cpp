@@ -3,6 +3,7 @@
 #include "common/kit/widgets/button_filler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "title/title_fixture.h"
 
@@ -96,6 +97,39 @@ TEST_F(TitleMenuTest, AButtonWithoutAnAddressIsNotShown) {
   EXPECT_FALSE(ButtonIn(menu->MainGroup(), 2)->Object().ActiveSelf());
   ASSERT_NE(menu->TwitterButton(), nullptr);
   EXPECT_FALSE(menu->TwitterButton()->Object().ActiveSelf());
+}
+
+TEST_F(TitleMenuTest, BackFromTheCreditsTheirButtonHasTheFocusSoEnterOpensThemAgain) {
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Escape" : "the close button");
+    OpenMenu();
+    Press(ButtonIn(menu->MainGroup(), 0));
+    ASSERT_TRUE(Shows(menu->CreditGroup()));
+    if (byKey) {
+      TapKey(Key::Escape);
+      Frames(40);
+    } else {
+      std::vector<ButtonFiller*> fillers =
+          menu->CreditGroup()->Object().GetComponentsInChildren<ButtonFiller>();
+      Press(fillers.back()->GetComponent<Button>());
+    }
+    ASSERT_TRUE(Shows(menu->MainGroup()));
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->Focus().Focused(), &ButtonIn(menu->MainGroup(), 0)->Object());
+    EXPECT_EQ(events->Focus().IsRingVisible(), byKey) << "a pointer's press shows no ring";
+    // Without the ring a first Enter only shows where the focus is.
+    if (!byKey) TapKey(Key::Return);
+    EXPECT_FALSE(Shows(menu->CreditGroup()));
+    TapKey(Key::Return);
+    Frames(70);
+    EXPECT_TRUE(Shows(menu->CreditGroup()));
+    TapKey(Key::Escape);
+    Frames(40);
+    TapKey(Key::Escape);
+    Frames(30);
+    ASSERT_EQ(OpenMenus(), 0);
+  }
 }
 
 TEST_F(TitleMenuTest, EscapeGoesBackOneView) {
