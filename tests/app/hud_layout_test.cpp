@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/camera_mover.h"
 #include "game/flow/hint_message_view.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
@@ -170,6 +171,50 @@ TEST_P(HudShapeTest, TheTurnedPanelsButtonsStayOnScreenAndOffTheOtherControls) {
             << "move button " << i << " turned " << turn << " and " << name;
       }
     }
+  }
+}
+
+// The stage is framed in the room the controls leave: the room is on screen and clear of
+// every control (the panel turned any way too), and it is framed as on the reference 9:16
+// screen, where nothing moves, while a narrower phone keeps the stage's share of its width.
+TEST_P(HudShapeTest, TheStagesRoomIsClearOfTheControlsAndFramedLikeTheReference) {
+  const glm::vec2 size = Size();
+  const HudLayout::Rects r = Layout();
+  EXPECT_TRUE(Inside(r.stage, size));
+  EXPECT_GT(r.stage.size.x, 0.0f);
+  EXPECT_GT(r.stage.size.y, 0.0f);
+  for (const auto& [name, piece] : PiecesOf(r)) {
+    if (name == "hint message") continue;  // shown only when stuck, over the stage's top
+    EXPECT_FALSE(Overlap(r.stage, piece)) << name;
+  }
+  for (int turn = 0; turn < 360; turn += 3) {
+    for (float angle : MOVE_BUTTON_ANGLES) {
+      EXPECT_FALSE(
+          Overlap(TurnedMoveButton(r.panelCenter, angle, static_cast<float>(turn)), r.stage))
+          << "move button at " << angle << " turned " << turn;
+    }
+  }
+  // What the room shows: the reference room's content, scaled by the same factor both ways
+  // and centred in this room.
+  const HudLayout::Rects home = HudLayout::Compute(Canvas::DEFAULT_REFERENCE_RESOLUTION, CARD_SIZE,
+                                                   GameSettingTemplate::CONTENT_SIZE);
+  const float zoom = (size.y / Canvas::DEFAULT_REFERENCE_RESOLUTION.y) / r.framing.sizeFactor;
+  const glm::vec2 shown = home.stage.size * zoom;
+  EXPECT_LE(shown.x, r.stage.size.x + 0.5f);
+  EXPECT_LE(shown.y, r.stage.size.y + 0.5f);
+  const glm::vec2 center =
+      size * 0.5f + r.framing.shift * (size.y * 0.5f) +
+      (home.stage.Center() - Canvas::DEFAULT_REFERENCE_RESOLUTION * 0.5f) * zoom;
+  EXPECT_NEAR(center.x, r.stage.Center().x, 0.5f);
+  EXPECT_NEAR(center.y, r.stage.Center().y, 0.5f);
+  const float aspect =
+      static_cast<float>(GetParam().window.x) / static_cast<float>(GetParam().window.y);
+  if (aspect <= CameraMover::REFERENCE_ASPECT + 1e-3f) {
+    EXPECT_NEAR(r.framing.sizeFactor, CameraMover::ShapeFactor(aspect), 1e-3f);
+  }
+  if (GetParam().window == glm::ivec2(540, 960)) {
+    EXPECT_FLOAT_EQ(r.framing.sizeFactor, 1.0f);
+    EXPECT_NEAR(glm::length(r.framing.shift), 0.0f, 1e-5f);
   }
 }
 

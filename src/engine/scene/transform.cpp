@@ -16,7 +16,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
   return QuatToEuler(localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-  localRotation = EulerToQuat(d);
+  SetLocalRotation(EulerToQuat(d));
 }
 glm::vec3 Transform::EulerAngles() const {
   return QuatToEuler(Rotation());
@@ -39,11 +39,35 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
   return glm::inverse(LocalToWorldMatrix());
 }
 
+namespace {
+
+bool IsFinite(const glm::vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+bool Transform::IsIdentityChain() const {
+  for (const Transform* t = this; t; t = t->parent) {
+    if (t->localPosition != glm::vec3(0.0f) ||
+        t->localRotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f) || t->localScale != glm::vec3(1.0f)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The stage's parents sit at the origin, and a stage places and raises every block through
+// them: under such a chain the matrices are exact identities and the point comes back as it
+// went in (a zero may differ in sign). A point that is not finite takes the matrices, which
+// turn it into the NaNs callers check for.
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  if (IsFinite(p) && IsIdentityChain()) return p + glm::vec3(0.0f);
   return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  if (IsFinite(p) && IsIdentityChain()) return p + glm::vec3(0.0f);
   return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
@@ -53,14 +77,14 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   if (!parent) {
-    localPosition = p;
+    SetLocalPosition(p);
     return;
   }
   // Under a parent scaled to nothing no local position reaches `p`: keep the local one rather
   // than write infinities.
   const glm::vec3 local = parent->InverseTransformPoint(p);
-  if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
-    localPosition = local;
+  if (IsFinite(local)) {
+    SetLocalPosition(local);
   }
 }
 
@@ -69,7 +93,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : q;
+  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : q);
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -78,6 +102,7 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::DetachFromParent() {
   if (!parent) return;
+  ++poseChanges;
   auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent = nullptr;
@@ -95,6 +120,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   } else {
     if (!parent) owner->OnLeftRoots();
     parent = newParent;
+    ++poseChanges;
     newParent->children.push_back(this);
     // A subtree belongs to its parent's scene: it leaves (or survives) a scene change with it.
     if (owner->scene != newParent->owner->scene) owner->MoveTreeToScene(newParent->owner->scene);

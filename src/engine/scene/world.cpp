@@ -161,14 +161,23 @@ void World::RemoveNow(SceneObject& object) {
   for (SceneObject* o : subtree) objects.erase(o->Id());
 }
 
+// Slots before the first hole keep their place and their bits: a stage of blocks made at
+// the start is not walked again because an object made after it went away.
 void World::CompactComponents() {
   if (iterating) return;
-  components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
-  runnable.assign((components.size() + 63) / 64, 0);
-  for (size_t i = 0; i < components.size(); ++i) {
+  const size_t firstHole = static_cast<size_t>(
+      std::find(components.begin(), components.end(), nullptr) - components.begin());
+  size_t kept = firstHole;
+  for (size_t i = firstHole; i < components.size(); ++i) {
+    if (components[i]) components[kept++] = components[i];
+  }
+  components.resize(kept);
+  runnable.resize((kept + 63) / 64);
+  for (size_t i = firstHole; i < kept; ++i) {
     components[i]->worldSlot = i;
     SyncComponent(*components[i]);
   }
+  if (kept % 64 != 0) runnable.back() &= (uint64_t{1} << (kept % 64)) - 1;
   needsCompact = false;
 }
 

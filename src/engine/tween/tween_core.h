@@ -44,6 +44,11 @@ class TweenCore : public WaitSource {
   bool IsDone() const override { return !active; }
   void AddWaiter(RoutineWake wake) override;
   virtual bool IsSequence() const { return false; }
+  // A tween that moves many objects stops moving those of `token` alone; how many it let go.
+  virtual int DropPartsOf(const LifeToken* token) {
+    (void)token;
+    return 0;
+  }
 
   // Settings.
   double duration = 0;

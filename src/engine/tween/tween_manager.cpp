@@ -101,7 +101,10 @@ int TweenManager::KillTweensOf(const SceneObject& object) {
     if (!t->active || t->nested) continue;
     const bool drives = t->hasTarget && t->target.lock().get() == token;
     const bool linked = t->hasLink && t->link.lock().get() == token;
-    if (!drives && !linked) continue;
+    if (!drives && !linked) {
+      killed += t->DropPartsOf(token);
+      continue;
+    }
     t->KillNow();
     ++killed;
   }

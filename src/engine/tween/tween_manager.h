@@ -36,7 +36,8 @@ class TweenManager {
   // Ends, without callbacks, the tweens whose linked object has been removed.
   void KillDeadLinks();
   // Ends, without callbacks, every playing tween that drives `object` or is linked to it
-  // (tweens inside a sequence go with their sequence). Returns how many ended.
+  // (tweens inside a sequence go with their sequence; a move group drops the object's
+  // members). Returns how many ended (each dropped member counts as one).
   int KillTweensOf(const SceneObject& object);
   // Tweens and sequences still playing (tweens inside a sequence are not counted).
   int ActiveCount() const;

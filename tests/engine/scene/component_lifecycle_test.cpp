@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,38 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
   }
   Frames(1);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Removing objects closes up the world's list from the first gap on: whatever sits where,
+// the rest keep updating in creation order, and toggles made afterwards still reach the
+// right slots (a hole in the first word of slots, one past it, one at the very end).
+TEST_F(LifecycleTest, UpdatesKeepTheirOrderAndTogglesAfterObjectsLeave) {
+  constexpr int COUNT = 150;
+  std::vector<int> order;
+  std::vector<Recorder*> all;
+  for (int i = 0; i < COUNT; ++i) {
+    Recorder& r = SceneObject::Create("o").AddComponent<Recorder>(log, std::to_string(i));
+    r.onUpdate = [&order, i] { order.push_back(i); };
+    all.push_back(&r);
+  }
+  const std::vector<int> leaving = {3, 70, 71, COUNT - 1};
+  for (int i : leaving) all[static_cast<size_t>(i)]->Object().Destroy();
+  Frames(1);
+  order.clear();
+  all[100]->SetEnabled(false);
+  all[2]->Object().SetActive(false);
+  Frames(1);
+  std::vector<int> expected;
+  for (int i = 0; i < COUNT; ++i) {
+    const bool gone = std::find(leaving.begin(), leaving.end(), i) != leaving.end();
+    if (!gone && i != 100 && i != 2) expected.push_back(i);
+  }
+  EXPECT_EQ(order, expected);
+  order.clear();
+  all[100]->SetEnabled(true);
+  Frames(1);
+  expected.insert(std::lower_bound(expected.begin(), expected.end(), 100), 100);
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {
