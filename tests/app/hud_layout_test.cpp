@@ -12,6 +12,8 @@
 #include "app/hud_layout.h"
 #include "app/templates/game_setting_template.h"
 #include "common/services/localization/localize_manager.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl_support.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
@@ -27,6 +29,7 @@
 #include "game/input/move_button.h"
 #include "game/input/undo_button.h"
 #include "game/input/view_directions.h"
+#include "game/model/block_base_controller.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -279,6 +282,13 @@ class HudLayoutTest : public test::GameTest, public ::testing::WithParamInterfac
     return content && BootGame(std::move(*content), stage);
   }
 
+  // In play there, the UI faded in.
+  bool PlayShippedStage(IdSet stage) {
+    if (!BootShippedStage(stage) || FramesUntilState(State::Play, 300) < 0) return false;
+    Frames(30);
+    return true;
+  }
+
   // Whether the text's lines fit its rect, as laid out now.
   static void ExpectFits(Text& text, const std::string& what) {
     const TextLayout& laid = text.Layout();
@@ -363,6 +373,39 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndNoneCoversAnother) {
   }
 }
 
+// The stage as drawn: no block of 1-2 stands under a control, on any shape. The blocks'
+// centres are projected through the game's own camera.
+TEST_P(HudLayoutTest, NoControlCoversTheStage) {
+  ASSERT_TRUE(PlayShippedStage({1, 2, 0}));
+  Shoot("hud_stage");
+  Transform& canvas = Find<HudLayout>()->GetTransform();
+  NamedRects controls;
+  for (auto* b : canvas.Object().GetComponentsInChildren<MoveButton>()) {
+    controls.push_back({b->Object().Name(), ScreenRectOf(*b)});
+  }
+  for (const char* name :
+       {"UndoButton", "HintButton", "SettingButton", "Header", "MoveCount", "GameOverMessage"}) {
+    SceneObject* o = Named(canvas, name);
+    ASSERT_NE(o, nullptr) << name;
+    controls.push_back({name, o->GetComponent<RectTransform>()->ScreenRect()});
+  }
+  const Camera* camera = Find<CameraMover>()->Cam();
+  ASSERT_NE(camera, nullptr);
+  int blocks = 0;
+  for (SceneObject* root : Engine::I().GetWorld().ActiveScene().Roots()) {
+    for (BlockBaseController* block : root->GetComponentsInChildren<BlockBaseController>()) {
+      const glm::vec3 at = camera->WorldToScreenPoint(block->GetTransform().Position());
+      ++blocks;
+      for (const auto& [name, r] : controls) {
+        EXPECT_FALSE(r.Contains(glm::vec2(at)))
+            << name << " covers the block at " << block->GetTransform().Position().x << ","
+            << block->GetTransform().Position().y << "," << block->GetTransform().Position().z;
+      }
+    }
+  }
+  EXPECT_GT(blocks, 10);
+}
+
 // Each plate holds its words in both languages: the hint's three lines, the game-over
 // line, the move count and the stage number.
 TEST_P(HudLayoutTest, EveryPlateHoldsItsTextInBothLanguages) {
@@ -391,9 +434,7 @@ TEST_P(HudLayoutTest, EveryPlateHoldsItsTextInBothLanguages) {
 class HudTopRowTest : public HudLayoutTest {};
 
 TEST_P(HudTopRowTest, TheMoveCountSitsInTheTopRowClearOfTheStageNumberAndTheSettings) {
-  ASSERT_TRUE(BootShippedStage({1, 12, 0}));
-  ASSERT_GE(FramesUntilState(State::Play, 300), 0);
-  Frames(30);
+  ASSERT_TRUE(PlayShippedStage({1, 12, 0}));
   Shoot("hud_top_row");
   Transform& canvas = Find<HudLayout>()->GetTransform();
   const glm::vec2 window(GetParam().window);
