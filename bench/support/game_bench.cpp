@@ -193,10 +193,11 @@ void OffscreenView::Detach() {
 void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
   using Clock = std::chrono::steady_clock;
   view.Detach();
-  // Containers and caches reach their steady size first; a few drawn frames upload meshes.
+  // Containers and caches reach their steady size first; the drawn frames upload meshes and
+  // let the renderer make its still mesh of what stands still, as it does in play.
   for (int i = 0; i < 30; ++i) {
     Engine::I().Frame(STEP);
-    if (i >= 27) view.Renderer().Render();
+    if (i >= 10) view.Renderer().Render();
   }
   double logic = 0;
   double draw = 0;

@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/camera_mover.h"
 #include "game/flow/game_over_message_view.h"
 #include "game/flow/game_over_sound_controller.h"
 #include "game/flow/game_setting_canvas_controller.h"
@@ -299,6 +300,7 @@ GameHud BuildGameHud(Transform& cameraRig, SceneObject& inputObject) {
           .gameOverMessage = &message,
           .cardParent = &cards,
           .settingsParent = &settingsParent,
+          .camera = cameraRig.Object().GetComponent<CameraMover>(),
           .cardSize = {TutorialController::IMAGE_WIDTH, TutorialController::IMAGE_HEIGHT},
           .settingsSize = GameSettingTemplate::CONTENT_SIZE,
       });

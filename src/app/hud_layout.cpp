@@ -28,6 +28,7 @@ constexpr glm::vec2 PANEL_INSET_WIDE{340.0f, 340.0f};
 // Between neighbouring pieces, and between a message plate and the screen's edge.
 constexpr float GAP = 12.0f;
 constexpr float MESSAGE_EDGE = 20.0f;
+constexpr float MESSAGE_ABOVE_PANEL = 2.0f;
 // The game-over line's bottom on a wide screen.
 constexpr float MESSAGE_BOTTOM_WIDE = 50.0f;
 
@@ -56,19 +57,24 @@ UiRect HudLayout::UprightMoveButton(glm::vec2 panelCenter, float angle) {
                   glm::vec2(static_cast<float>(UiArt::MOVE_BUTTON_SIZE)));
 }
 
-HudLayout::Rects HudLayout::Compute(glm::vec2 size, glm::vec2 cardSize, glm::vec2 settingsSize) {
-  Rects r;
+namespace {
+
+// Every piece but the scales and the framing.
+HudLayout::Rects Arrange(glm::vec2 size) {
+  using L = HudLayout;
+  HudLayout::Rects r;
   r.wide = size.x > size.y;
 
   // The top row: the move count in the left corner, the settings in the right one and the
   // stage number centred, or as near the centre as the two leave room for.
   const float rowY = size.y - TOP_ROW_Y;
-  r.moveCount = Centered({MOVE_COUNT_INSET + MOVE_COUNT_SIZE.x * 0.5f, rowY}, MOVE_COUNT_SIZE);
-  r.settings = Centered({size.x - SETTING_INSET, rowY}, glm::vec2(SETTING_SIZE));
-  const float headerMin = r.moveCount.Max().x + GAP + HEADER_SIZE.x * 0.5f;
-  const float headerMax = r.settings.min.x - GAP - HEADER_SIZE.x * 0.5f;
+  r.moveCount =
+      Centered({MOVE_COUNT_INSET + L::MOVE_COUNT_SIZE.x * 0.5f, rowY}, L::MOVE_COUNT_SIZE);
+  r.settings = Centered({size.x - SETTING_INSET, rowY}, glm::vec2(L::SETTING_SIZE));
+  const float headerMin = r.moveCount.Max().x + GAP + L::HEADER_SIZE.x * 0.5f;
+  const float headerMax = r.settings.min.x - GAP - L::HEADER_SIZE.x * 0.5f;
   r.header = Centered({std::clamp(size.x * 0.5f, headerMin, std::max(headerMin, headerMax)), rowY},
-                      HEADER_SIZE);
+                      L::HEADER_SIZE);
   const float rowBottom = std::min({r.moveCount.min.y, r.header.min.y, r.settings.min.y});
 
   const glm::vec2 round(static_cast<float>(UiArt::ROUND_BUTTON_SIZE));
@@ -81,29 +87,57 @@ HudLayout::Rects HudLayout::Compute(glm::vec2 size, glm::vec2 cardSize, glm::vec
     r.panelCenter = {size.x - PANEL_INSET_WIDE.x, PANEL_INSET_WIDE.y};
     // The game-over line at the bottom, between undo and the upright panel.
     messageLeft = r.undo.Max().x + GAP;
-    messageRight = UprightMoveButton(r.panelCenter, MOVE_BUTTON_ANGLES[1]).min.x - GAP;
+    messageRight = L::UprightMoveButton(r.panelCenter, MOVE_BUTTON_ANGLES[1]).min.x - GAP;
     messageBottom = MESSAGE_BOTTOM_WIDE;
   } else {
     r.hint = Centered(CORNER_TALL, round);
     r.undo = Centered({size.x - CORNER_TALL.x, CORNER_TALL.y}, round);
     // High enough that no button of the turning panel reaches undo's (or, mirrored, the
-    // hint's) inner top corner; a narrow screen lifts the panel.
+    // hint's) inner top corner, which on 9:16 it just clears; a narrow screen lifts it.
     const float dx = std::max(0.0f, r.undo.min.x - size.x * 0.5f);
-    const float reach = MOVE_BUTTONS_REACH + GAP;
+    const float reach = L::MOVE_BUTTONS_REACH;
     const float lift = dx * dx < reach * reach ? std::sqrt(reach * reach - dx * dx) : 0.0f;
     r.panelCenter = {size.x * 0.5f, std::max(PANEL_Y_TALL, std::ceil(r.undo.Max().y + lift))};
-    // The game-over line above the upright panel, under the stage.
-    messageBottom = UprightMoveButton(r.panelCenter, MOVE_BUTTON_ANGLES[0]).Max().y + GAP;
+    // The game-over line just above the upright panel, under the stage.
+    messageBottom =
+        L::UprightMoveButton(r.panelCenter, MOVE_BUTTON_ANGLES[0]).Max().y + MESSAGE_ABOVE_PANEL;
   }
   r.gameOverMessage = MessagePlate((messageLeft + messageRight) * 0.5f, messageBottom,
-                                   messageRight - messageLeft, GAME_OVER_MESSAGE_WIDTH);
+                                   messageRight - messageLeft, L::GAME_OVER_MESSAGE_WIDTH);
   // The hint's line about a lost position, under the top row on every shape.
   r.hintMessage =
-      MessagePlate(size.x * 0.5f, 0.0f, size.x - 2.0f * MESSAGE_EDGE, HINT_MESSAGE_WIDTH);
+      MessagePlate(size.x * 0.5f, 0.0f, size.x - 2.0f * MESSAGE_EDGE, L::HINT_MESSAGE_WIDTH);
   r.hintMessage.min.y = rowBottom - GAP - r.hintMessage.size.y;
 
+  // The stage's room: between the game-over line and the top row, and on a wide screen
+  // between undo and the hint and the turning panel.
+  const float stageTop = rowBottom - GAP;
+  const float stageBottom = r.gameOverMessage.Max().y + GAP;
+  float stageLeft = 0.0f;
+  float stageRight = size.x;
+  if (r.wide) {
+    stageLeft = std::max(r.undo.Max().x, r.hint.Max().x) + GAP;
+    stageRight = r.panelCenter.x - L::MOVE_BUTTONS_REACH - GAP;
+  }
+  r.stage = {{stageLeft, stageBottom}, {stageRight - stageLeft, stageTop - stageBottom}};
+  return r;
+}
+
+}  // namespace
+
+HudLayout::Rects HudLayout::Compute(glm::vec2 size, glm::vec2 cardSize, glm::vec2 settingsSize) {
+  Rects r = Arrange(size);
   r.cardScale = FitScale(size, cardSize, CARD_MARGIN);
   r.settingsScale = FitScale(size, settingsSize, SETTINGS_MARGIN);
+  // What fills the stage's room on the reference screen fills this one's, scaled to fit
+  // and centred; on the reference itself nothing changes.
+  const glm::vec2 reference = Canvas::DEFAULT_REFERENCE_RESOLUTION;
+  const UiRect home = Arrange(reference).stage;
+  const float k =
+      std::max(std::min(r.stage.size.x / home.size.x, r.stage.size.y / home.size.y), 0.05f);
+  const glm::vec2 move = (r.stage.Center() - size * 0.5f) - k * (home.Center() - reference * 0.5f);
+  r.framing.sizeFactor = (size.y / reference.y) / k;
+  r.framing.shift = move / (size.y * 0.5f);
   return r;
 }
 
@@ -119,11 +153,20 @@ HudLayout::HudLayout(Canvas* canvas, const Parts& parts)
       gameOverMessage(parts.gameOverMessage),
       cardParent(parts.cardParent),
       settingsParent(parts.settingsParent),
+      camera(parts.camera),
       cardSize(parts.cardSize),
       settingsSize(parts.settingsSize) {}
 
 void HudLayout::Start() {
   Apply();
+}
+
+void HudLayout::OnEnable() {
+  Apply();
+}
+
+void HudLayout::OnDisable() {
+  if (CameraMover* m = camera.Get()) m->ClearFraming();
 }
 
 void HudLayout::Update() {
@@ -170,6 +213,7 @@ void HudLayout::Apply() {
   Place(gameOverMessage.Get(), r.gameOverMessage);
   Fit(cardParent.Get(), size, r.cardScale);
   Fit(settingsParent.Get(), size, r.settingsScale);
+  if (CameraMover* m = camera.Get()) m->SetFraming(r.framing);
 }
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/camera_mover.h"
 
 namespace tw {
 
@@ -18,7 +19,8 @@ class Canvas;
 // beside it; on a wide one the panel moves to the lower right and undo and the hint to the
 // lower left, so none covers the stage. The top row (move count, stage number, settings)
 // and the two message lines follow, and the tutorial card and the settings panel are
-// scaled down when the window is too small for them.
+// scaled down when the window is too small for them. The stage is framed in the room the
+// controls leave, as it is framed in that room on the reference 9:16 screen.
 class HudLayout : public Component {
  public:
   static constexpr glm::vec2 MOVE_COUNT_SIZE{200.0f, 120.0f};
@@ -34,7 +36,7 @@ class HudLayout : public Component {
   // words on two lines where it does not.
   static constexpr float HINT_MESSAGE_WIDTH = 940.0f;
   static constexpr float GAME_OVER_MESSAGE_WIDTH = 900.0f;
-  static constexpr float MESSAGE_HEIGHT = 112.0f;
+  static constexpr float MESSAGE_HEIGHT = 100.0f;
   // Room kept around the tutorial picture and the settings panel; the panel's is less, so
   // it keeps its full size on a 9:22 phone.
   static constexpr float CARD_MARGIN = 80.0f;
@@ -55,6 +57,10 @@ class HudLayout : public Component {
     // How much the tutorial card and the settings panel are scaled down (at most 1).
     float cardScale = 1.0f;
     float settingsScale = 1.0f;
+    // The room left for the stage (the hint's line, shown only when stuck, may lie over its
+    // top), and the camera framing that draws the stage there.
+    UiRect stage;
+    CameraMover::Framing framing;
   };
   static Rects Compute(glm::vec2 canvasSize, glm::vec2 cardSize, glm::vec2 settingsSize);
   // The square each move button covers when the panel is upright, around its centre.
@@ -73,6 +79,7 @@ class HudLayout : public Component {
     RectTransform* gameOverMessage = nullptr;
     RectTransform* cardParent = nullptr;
     RectTransform* settingsParent = nullptr;
+    CameraMover* camera = nullptr;
     glm::vec2 cardSize{0.0f};
     glm::vec2 settingsSize{0.0f};
   };
@@ -86,6 +93,9 @@ class HudLayout : public Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  // Without the controls (a hidden canvas) the stage is framed for the whole screen again.
+  void OnDisable() override;
 
  private:
   static void Place(RectTransform* rect, const UiRect& where);
@@ -102,6 +112,7 @@ class HudLayout : public Component {
   Ref<RectTransform> gameOverMessage;
   Ref<RectTransform> cardParent;
   Ref<RectTransform> settingsParent;
+  Ref<CameraMover> camera;
   glm::vec2 cardSize;
   glm::vec2 settingsSize;
   glm::vec2 laidOutFor{-1.0f};

@@ -208,7 +208,7 @@ SceneObject& GroupPageTemplate(Transform& parent) {
   auto& button = card.Object().AddComponent<Button>();
   RectTransform& caption = MakeRect("Caption", card.GetTransform(), vec2(600.0f, 80.0f));
   caption.anchoredPosition = {0.0f, 190.0f};
-  AddText(caption, "GROUP", 56.0f, INK);
+  UiTexts::Localize(AddText(caption, "", 56.0f, INK), "select.group");
   RectTransform& number = MakeRect("GroupIdText", card.GetTransform(), vec2(600.0f, 200.0f));
   number.anchoredPosition = {0.0f, 40.0f};
   Text& groupId = AddText(number, "", 190.0f, INK);
@@ -248,7 +248,7 @@ StageGroupSelectView& BuildGroupView(Transform& root) {
   RectTransform& title = MakeRect("Title", view.GetTransform(), vec2(700.0f, 100.0f));
   title.SetAnchor({0.5f, 1.0f});
   title.anchoredPosition = {0.0f, -CORNER_INSET};
-  AddText(title, "STAGE SELECT", 60.0f, INK);
+  UiTexts::Localize(AddText(title, "", 60.0f, INK), "select.title");
   Button& back = MakeBackButton(view.GetTransform());
 
   auto pageButton = [&](const char* name, UiArt::Icon icon, float side) -> Button& {
@@ -317,6 +317,7 @@ StageSelectView& BuildMapView(Transform& root) {
   parts.linkParent = &links;
   parts.linkCanvasGroup = &linkGroup;
   parts.groupTitle = &groupTitle;
+  parts.groupTitleTemplates = UiTexts::Get("select.groupTitle");
   return view.Object().AddComponent<StageSelectView>(std::move(parts));
 }
 

@@ -17,11 +17,7 @@ std::vector<LocalizedTextData> UiTexts::Get(std::string_view id) {
 }
 
 TextLocalizer& UiTexts::Localize(Text& text, std::string_view id) {
-  TextLocalizer* localizer = text.GetComponent<TextLocalizer>();
-  if (!localizer) localizer = &text.Object().AddComponent<TextLocalizer>();
-  localizer->dataList = Get(id);
-  localizer->LocalizeText(LocalizeManager::CurrentLanguage().Value());
-  return *localizer;
+  return TextLocalizer::Show(text.Object(), Get(id));
 }
 
 }  // namespace tw

@@ -81,10 +81,8 @@ void StageSelectItemView::SetBest(std::optional<int> best, bool atPar) {
   if (!text) return;
   text->Object().SetActive(best.has_value());
   if (!best) return;
-  TextLocalizer* localizer = text->GetComponent<TextLocalizer>();
-  if (!localizer) localizer = &text->Object().AddComponent<TextLocalizer>();
-  localizer->dataList = FormatLocalizedTexts(parts.bestTemplates, BEST_TEXT_TEMPLATE, {*best});
-  localizer->LocalizeText(LocalizeManager::CurrentLanguage().Value());
+  TextLocalizer::Show(text->Object(),
+                      FormatLocalizedTexts(parts.bestTemplates, BEST_TEXT_TEMPLATE, {*best}));
 }
 
 void StageSelectItemView::SetHighlight(bool isHighlight) {

@@ -7,6 +7,7 @@
 
 #include "common/kit/button_extensions.h"
 #include "common/kit/view_events.h"
+#include "common/services/localization/localized_format.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
@@ -22,7 +23,12 @@
 
 namespace tw {
 
-StageSelectView::StageSelectView(Parts parts) : parts(std::move(parts)) {}
+StageSelectView::StageSelectView(Parts parts) : parts(std::move(parts)) {
+  if (this->parts.groupTitleTemplates.empty()) {
+    this->parts.groupTitleTemplates = {{LocalizeManager::Language::Ja, GROUP_TITLE_TEMPLATE},
+                                       {LocalizeManager::Language::En, GROUP_TITLE_TEMPLATE}};
+  }
+}
 
 void StageSelectView::Awake() {
   ButtonExtensions::OnClick(parts.backButton, [this] {
@@ -36,6 +42,13 @@ void StageSelectView::Initialize(std::shared_ptr<StageDataHolder> stageDataHolde
   cachedStageDataHolder = std::move(stageDataHolder);
   cachedColorDataHolder = std::move(colorDataHolder);
   Object().SetActive(false);
+}
+
+void StageSelectView::ShowGroupTitle(int groupId) {
+  if (!parts.groupTitle) return;
+  TextLocalizer::Show(
+      parts.groupTitle->Object(),
+      FormatLocalizedTexts(parts.groupTitleTemplates, GROUP_TITLE_TEMPLATE, {groupId}));
 }
 
 void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockIdSets) {
@@ -58,7 +71,7 @@ void StageSelectView::Show(IdSet targetIdSet, const std::vector<IdSet>& unlockId
     Log::Error(fmt::format("Groupが見つかりません: {0}", targetIdSet.groupId));
     return;
   }
-  if (parts.groupTitle) parts.groupTitle->SetText(fmt::format("GROUP {}", group->Id()));
+  ShowGroupTitle(group->Id());
 
   RectTransform& content = *parts.scrollRect->Content();
   content.SetSize(0, std::min(parts.scrollRect->Viewport().Size().x, MAX_CONTENT_WIDTH));

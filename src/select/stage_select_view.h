@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "common/services/localization/text_localizer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween.h"
@@ -36,6 +37,7 @@ class StageSelectView : public Component, public IStageSelectView {
   static constexpr float VIEWPORT_DIVISOR = 1.6f;
   // Sub-stage columns spread no wider than a portrait screen.
   static constexpr float MAX_CONTENT_WIDTH = 1080.0f;
+  static constexpr const char* GROUP_TITLE_TEMPLATE = "GROUP {0}";
 
   struct Parts {
     CanvasGroup* canvasGroup = nullptr;
@@ -45,8 +47,10 @@ class StageSelectView : public Component, public IStageSelectView {
     StageSelectViewFactory::LinkTemplate linkViewOrigin;
     RectTransform* linkParent = nullptr;
     CanvasGroup* linkCanvasGroup = nullptr;
-    // "GROUP 2" over the map.
+    // "GROUP 2" over the map, through a TextLocalizer on its object; "{0}" in each
+    // language's template is the group's number (none: GROUP_TITLE_TEMPLATE).
     Text* groupTitle = nullptr;
+    std::vector<LocalizedTextData> groupTitleTemplates;
   };
 
   explicit StageSelectView(Parts parts);
@@ -78,6 +82,7 @@ class StageSelectView : public Component, public IStageSelectView {
 
  private:
   void SetFocus(StageSelectItemView* view);
+  void ShowGroupTitle(int groupId);
   // Scrolls the least that brings the button wholly into view.
   void ScrollIntoView(const StageSelectItemView& view);
 

@@ -12,6 +12,8 @@
 #include "app/hud_layout.h"
 #include "app/templates/game_setting_template.h"
 #include "common/services/localization/localize_manager.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl_support.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
@@ -20,12 +22,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/camera_mover.h"
 #include "game/flow/hint_message_view.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/input/move_button.h"
 #include "game/input/undo_button.h"
 #include "game/input/view_directions.h"
+#include "game/model/block_base_controller.h"
 #include "support/game_fixture.h"
 
 namespace tw {
@@ -173,6 +177,50 @@ TEST_P(HudShapeTest, TheTurnedPanelsButtonsStayOnScreenAndOffTheOtherControls) {
   }
 }
 
+// The stage is framed in the room the controls leave: the room is on screen and clear of
+// every control (the panel turned any way too), and it is framed as on the reference 9:16
+// screen, where nothing moves, while a narrower phone keeps the stage's share of its width.
+TEST_P(HudShapeTest, TheStagesRoomIsClearOfTheControlsAndFramedLikeTheReference) {
+  const glm::vec2 size = Size();
+  const HudLayout::Rects r = Layout();
+  EXPECT_TRUE(Inside(r.stage, size));
+  EXPECT_GT(r.stage.size.x, 0.0f);
+  EXPECT_GT(r.stage.size.y, 0.0f);
+  for (const auto& [name, piece] : PiecesOf(r)) {
+    if (name == "hint message") continue;  // shown only when stuck, over the stage's top
+    EXPECT_FALSE(Overlap(r.stage, piece)) << name;
+  }
+  for (int turn = 0; turn < 360; turn += 3) {
+    for (float angle : MOVE_BUTTON_ANGLES) {
+      EXPECT_FALSE(
+          Overlap(TurnedMoveButton(r.panelCenter, angle, static_cast<float>(turn)), r.stage))
+          << "move button at " << angle << " turned " << turn;
+    }
+  }
+  // What the room shows: the reference room's content, scaled by the same factor both ways
+  // and centred in this room.
+  const HudLayout::Rects home = HudLayout::Compute(Canvas::DEFAULT_REFERENCE_RESOLUTION, CARD_SIZE,
+                                                   GameSettingTemplate::CONTENT_SIZE);
+  const float zoom = (size.y / Canvas::DEFAULT_REFERENCE_RESOLUTION.y) / r.framing.sizeFactor;
+  const glm::vec2 shown = home.stage.size * zoom;
+  EXPECT_LE(shown.x, r.stage.size.x + 0.5f);
+  EXPECT_LE(shown.y, r.stage.size.y + 0.5f);
+  const glm::vec2 center =
+      size * 0.5f + r.framing.shift * (size.y * 0.5f) +
+      (home.stage.Center() - Canvas::DEFAULT_REFERENCE_RESOLUTION * 0.5f) * zoom;
+  EXPECT_NEAR(center.x, r.stage.Center().x, 0.5f);
+  EXPECT_NEAR(center.y, r.stage.Center().y, 0.5f);
+  const float aspect =
+      static_cast<float>(GetParam().window.x) / static_cast<float>(GetParam().window.y);
+  if (aspect <= CameraMover::REFERENCE_ASPECT + 1e-3f) {
+    EXPECT_NEAR(r.framing.sizeFactor, CameraMover::ShapeFactor(aspect), 1e-3f);
+  }
+  if (GetParam().window == glm::ivec2(540, 960)) {
+    EXPECT_FLOAT_EQ(r.framing.sizeFactor, 1.0f);
+    EXPECT_NEAR(glm::length(r.framing.shift), 0.0f, 1e-5f);
+  }
+}
+
 // Nothing is made to fit by shrinking what a finger presses: the buttons keep their size on
 // a 9:16 phone, and the settings panel keeps its on portrait phones and tablets.
 TEST_P(HudShapeTest, TouchTargetsKeepTheirSizeAndTheCardAndPanelFit) {
@@ -232,6 +280,13 @@ class HudLayoutTest : public test::GameTest, public ::testing::WithParamInterfac
     std::optional<GameContent> content = GameContent::Load(GameContent::DefaultStagesFile(), error);
     EXPECT_TRUE(content) << error;
     return content && BootGame(std::move(*content), stage);
+  }
+
+  // In play there, the UI faded in.
+  bool PlayShippedStage(IdSet stage) {
+    if (!BootShippedStage(stage) || FramesUntilState(State::Play, 300) < 0) return false;
+    Frames(30);
+    return true;
   }
 
   // Whether the text's lines fit its rect, as laid out now.
@@ -318,6 +373,39 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndNoneCoversAnother) {
   }
 }
 
+// The stage as drawn: no block of 1-2 stands under a control, on any shape. The blocks'
+// centres are projected through the game's own camera.
+TEST_P(HudLayoutTest, NoControlCoversTheStage) {
+  ASSERT_TRUE(PlayShippedStage({1, 2, 0}));
+  Shoot("hud_stage");
+  Transform& canvas = Find<HudLayout>()->GetTransform();
+  NamedRects controls;
+  for (auto* b : canvas.Object().GetComponentsInChildren<MoveButton>()) {
+    controls.push_back({b->Object().Name(), ScreenRectOf(*b)});
+  }
+  for (const char* name :
+       {"UndoButton", "HintButton", "SettingButton", "Header", "MoveCount", "GameOverMessage"}) {
+    SceneObject* o = Named(canvas, name);
+    ASSERT_NE(o, nullptr) << name;
+    controls.push_back({name, o->GetComponent<RectTransform>()->ScreenRect()});
+  }
+  const Camera* camera = Find<CameraMover>()->Cam();
+  ASSERT_NE(camera, nullptr);
+  int blocks = 0;
+  for (SceneObject* root : Engine::I().GetWorld().ActiveScene().Roots()) {
+    for (BlockBaseController* block : root->GetComponentsInChildren<BlockBaseController>()) {
+      const glm::vec3 at = camera->WorldToScreenPoint(block->GetTransform().Position());
+      ++blocks;
+      for (const auto& [name, r] : controls) {
+        EXPECT_FALSE(r.Contains(glm::vec2(at)))
+            << name << " covers the block at " << block->GetTransform().Position().x << ","
+            << block->GetTransform().Position().y << "," << block->GetTransform().Position().z;
+      }
+    }
+  }
+  EXPECT_GT(blocks, 10);
+}
+
 // Each plate holds its words in both languages: the hint's three lines, the game-over
 // line, the move count and the stage number.
 TEST_P(HudLayoutTest, EveryPlateHoldsItsTextInBothLanguages) {
@@ -346,9 +434,7 @@ TEST_P(HudLayoutTest, EveryPlateHoldsItsTextInBothLanguages) {
 class HudTopRowTest : public HudLayoutTest {};
 
 TEST_P(HudTopRowTest, TheMoveCountSitsInTheTopRowClearOfTheStageNumberAndTheSettings) {
-  ASSERT_TRUE(BootShippedStage({1, 12, 0}));
-  ASSERT_GE(FramesUntilState(State::Play, 300), 0);
-  Frames(30);
+  ASSERT_TRUE(PlayShippedStage({1, 12, 0}));
   Shoot("hud_top_row");
   Transform& canvas = Find<HudLayout>()->GetTransform();
   const glm::vec2 window(GetParam().window);

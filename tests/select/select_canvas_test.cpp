@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/kit/page_scroll_handler.h"
+#include "common/services/localization/localize_manager.h"
 #include "engine/ui/text.h"
+#include "game/stage_data/best_move_count_record.h"
 #include "game/stage_data/cleared_stage_id_list.h"
 #include "select/stage_group_item_view.h"
 #include "select/stage_select_camera_mover.h"
@@ -101,6 +107,36 @@ TEST_F(SelectCanvasTest, ThePickerCountsEachGroupsClearedStages) {
   EXPECT_EQ(group2->GetParts().clearedRateText->GetText(), "3 / 5");
   EXPECT_FLOAT_EQ(group2->GaugeValue(), 0.6f);
   EXPECT_EQ(GroupView().PageView(0)->GetParts().clearedRateText->GetText(), "0 / 5");
+}
+
+TEST_F(SelectCanvasTest, InJapaneseNeitherScreenShowsAnEnglishWord) {
+  // Every text shown, the headings and labels among them; the stage numbers have no letters.
+  auto latinShown = [this] {
+    std::vector<std::string> found;
+    for (Text* text : Canvas().Object().GetComponentsInChildren<Text>()) {
+      const std::string& s = text->GetText();
+      const bool latin = std::any_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      });
+      if (latin && text->Object().ActiveInHierarchy()) found.push_back(s);
+    }
+    return found;
+  };
+  const LocalizeManager::Language was = LocalizeManager::CurrentLanguage().Value();
+  LocalizeManager::SetLanguage(LocalizeManager::Language::Ja);
+  ClearedStageIdList::Add({1, 1, 0});
+  BestMoveCountRecord::Record({1, 1, 0}, PAR);
+  Open(FromTitle());
+  Seconds(0.5);
+  ASSERT_TRUE(GroupView().IsOnShow());
+  EXPECT_EQ(latinShown(), std::vector<std::string>{}) << "the group picker";
+  TapOn(*GroupView().PageView(0)->GetButton());
+  Seconds(0.7);
+  ASSERT_TRUE(MapView().IsOnShow());
+  EXPECT_EQ(latinShown(), std::vector<std::string>{}) << "the stage map";
+  LocalizeManager::SetLanguage(LocalizeManager::Language::En);
+  EXPECT_NE(latinShown(), std::vector<std::string>{}) << "English is still shown in English";
+  LocalizeManager::SetLanguage(was);
 }
 
 TEST_F(SelectCanvasTest, BackFromThePickerLeavesForTheTitleOnceItHasFaded) {

@@ -5,6 +5,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "game/flow/live_puzzle.h"
@@ -263,8 +265,11 @@ void Save(const std::filesystem::path& dir, int number, const StageData& stage,
 
 Figures Run(const Options& options, std::ostream& log) {
   Figures figures;
+  // One folder per process: runs of the same seed at once (two checkouts testing on one
+  // machine) would otherwise play each other's saved stage records.
   const std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / fmt::format("tw-differential-{}", options.seed);
+      std::filesystem::temp_directory_path() /
+      fmt::format("tw-differential-{}-{}", options.seed, static_cast<long>(getpid()));
   {
     HeadlessGame game(dataDir);
     for (int number = 1; number <= options.stages; ++number) {

@@ -184,6 +184,11 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
     glDeleteVertexArrays(1, &m.vao);
   }
+  if (still.vao) {
+    glDeleteBuffers(1, &still.vbo);
+    glDeleteBuffers(1, &still.ibo);
+    glDeleteVertexArrays(1, &still.vao);
+  }
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
@@ -284,25 +289,78 @@ void GlRenderer::ReleaseUnused() {
   }
 }
 
-void GlRenderer::PointInstancesAt(size_t first) {
-  const auto at = [first](size_t member) {
-    return reinterpret_cast<const void*>(first * sizeof(MeshInstance) + member);
+void GlRenderer::PointInstanceAttributes(size_t offset, size_t stride) {
+  const auto at = [offset](size_t member) {
+    return reinterpret_cast<const void*>(offset + member);
   };
-  constexpr GLsizei STRIDE = sizeof(MeshInstance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const auto step = static_cast<GLsizei>(stride);
   for (unsigned c = 0; c < 4; ++c) {
-    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, STRIDE,
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, step,
                           at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
   }
   for (unsigned c = 0; c < 3; ++c) {
-    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, STRIDE,
+    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, step,
                           at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
   }
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, color)));
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, emissionRim)));
-  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, edgeColor)));
-  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, scaleEdge)));
-  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(MeshInstance, unlit)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, color)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, emissionRim)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, edgeColor)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, scaleEdge)));
+  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, unlit)));
+}
+
+void GlRenderer::PointInstancesAt(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  PointInstanceAttributes(first * sizeof(MeshInstance), sizeof(MeshInstance));
+}
+
+void GlRenderer::UploadStill() {
+  const MeshBatcher::Still& mesh = batcher.StillMesh();
+  if (mesh.id == stillUploaded) return;
+  stillUploaded = mesh.id;
+  if (!still.vao) {
+    glGenVertexArrays(1, &still.vao);
+    glGenBuffers(1, &still.vbo);
+    glGenBuffers(1, &still.ibo);
+    glBindVertexArray(still.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, still.ibo);
+    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(StillVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    PointInstanceAttributes(offsetof(StillVertex, instance), sizeof(StillVertex));
+    for (unsigned a = 0; a <= LAST_INSTANCE_ATTRIBUTE; ++a) glEnableVertexAttribArray(a);
+  } else {
+    glBindVertexArray(still.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(StillVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  still.indexCount = static_cast<int>(mesh.indices.size());
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawStill(const glm::vec3& towardCamera) {
+  if (!batcher.StillShown()) return;
+  UploadStill();
+  if (still.indexCount == 0) return;
+  glBindVertexArray(still.vao);
+  glFrontFace(GL_CW);
+  for (const MeshBatcher::Still::Run& run : batcher.StillMesh().runs) {
+    // The orthographic view sees a run's triangles from behind when the camera lies behind
+    // their axis direction; face culling would drop every one of them.
+    constexpr float BEHIND = -1.0e-3f;
+    if (run.count == 0 || glm::dot(run.facing, towardCamera) < BEHIND) continue;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.first * sizeof(uint32_t)));
+    ++drawCount;
+    ++stillDrawCount;
+  }
 }
 
 void GlRenderer::UploadInstances() {
@@ -337,6 +395,7 @@ void GlRenderer::DrawBatch(const MeshBatcher::Batch& batch, size_t first) {
 
 void GlRenderer::Draw() {
   drawCount = 0;
+  stillDrawCount = 0;
   if (!ready) return;
   if (++framesSinceRelease >= RELEASE_EVERY_FRAMES) {
     framesSinceRelease = 0;
@@ -392,8 +451,9 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  batcher.Gather(view, camera->nearClip, s.rimStrength);
-  UploadInstances();
+  // Unchanged batches keep last frame's instances in the buffer.
+  if (batcher.Gather(view, camera->nearClip, s.rimStrength)) UploadInstances();
+  DrawStill(towardCamera);
   size_t batch = 0;
   for (const MeshBatcher::Batch& b : batcher.Opaque()) DrawBatch(b, batchFirst[batch++]);
   if (!batcher.Transparent().empty()) {

@@ -20,7 +20,8 @@ class UiRenderer;
 // Draws the main camera's view into the platform's window: the background gradient, then
 // opaque meshes, then see-through ones back to front, then particles, then the UI canvases.
 // Meshes are drawn instanced, a draw per batch of MeshBatcher, so draws do not grow with the
-// number of objects. Needs the window's GL context.
+// number of objects; what stood still a while is one more draw of the batcher's still mesh.
+// Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
   explicit GlRenderer(Platform& platform);
@@ -39,6 +40,8 @@ class GlRenderer : public FrameRenderer {
 
   // Draw calls of the 3-D pass, and of the UI pass.
   int LastDrawCount() const { return drawCount; }
+  // Of the 3-D pass's, those of the still mesh (MeshBatcher).
+  int LastStillDrawCount() const { return stillDrawCount; }
   int LastUiDrawCount() const;
   // Vertices the UI pass built in the last Draw.
   int UiVertexCount() const;
@@ -54,7 +57,10 @@ class GlRenderer : public FrameRenderer {
   const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
   void ReleaseUnused();
   void UploadInstances();
+  void PointInstanceAttributes(size_t offset, size_t stride);
   void PointInstancesAt(size_t first);
+  void UploadStill();
+  void DrawStill(const glm::vec3& towardCamera);
   void DrawBatch(const MeshBatcher::Batch& batch, size_t first);
   void DrawScene(glm::ivec2 size);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
@@ -75,12 +81,15 @@ class GlRenderer : public FrameRenderer {
   unsigned particleVbo = 0;
   std::vector<ParticleVertex> particleVertices;
   std::unordered_map<uint64_t, GpuMesh> meshes;
+  GpuMesh still;  // the batcher's still mesh
+  uint64_t stillUploaded = 0;
   unsigned instanceVbo = 0;
   MeshBatcher batcher;
   // Where each batch's instances start in the instance buffer, opaque batches first.
   std::vector<size_t> batchFirst;
   int framesSinceRelease = 0;
   int drawCount = 0;
+  int stillDrawCount = 0;
   std::unique_ptr<UiRenderer> ui;
   struct Uniforms {
     int viewProjection = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1,

@@ -14,6 +14,7 @@ glm::vec4 Material::GetColor(const std::string& name, glm::vec4 fallback) const 
 
 void Material::SetFloat(const std::string& name, float value) {
   floats[name] = value;
+  ++changes;
   if (name == FLOAT_RIM) {
     shading.hasRim = true;
     shading.rim = value;
@@ -26,6 +27,7 @@ void Material::SetFloat(const std::string& name, float value) {
 
 void Material::SetColor(const std::string& name, const glm::vec4& value) {
   colors[name] = value;
+  ++changes;
   if (name == COLOR_EMISSION) {
     shading.emission = glm::vec3(value);
   } else if (name == COLOR_EDGE) {

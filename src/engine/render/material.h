@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -38,7 +39,10 @@ class Material {
   explicit Material(glm::vec4 color) : color(color) {}
 
   const glm::vec4& Color() const { return color; }
-  void SetColor(const glm::vec4& value) { color = value; }
+  void SetColor(const glm::vec4& value) {
+    color = value;
+    ++changes;
+  }
   bool IsTransparent() const { return color.a < 1.0f; }
 
   bool HasFloat(const std::string& name) const { return floats.count(name) > 0; }
@@ -51,7 +55,12 @@ class Material {
 
   const Shading& ShadingValues() const { return shading; }
 
+  // Counts every change of any material, so a renderer may keep what it read from them while
+  // it stands still.
+  static uint64_t Changes() { return changes; }
+
  private:
+  static inline uint64_t changes = 0;
   glm::vec4 color{1.0f};
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, glm::vec4, std::less<>> colors;

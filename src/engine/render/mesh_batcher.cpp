@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/render/material.h"
@@ -43,6 +44,27 @@ void Prefetch(const std::vector<MeshRenderer*>& visible, size_t k) {
   }
 }
 
+// Batchers and still meshes are told apart across batchers, since renderers keep what any saw.
+uint64_t NextSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+uint64_t NextStillId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+// The run of the still mesh for a triangle of this (unnormalised) outward normal: 2 * axis, plus
+// 1 when it faces down that axis, for a normal along an axis; the last run for any other.
+size_t RunOf(const glm::vec3& normal) {
+  const glm::vec3 a = glm::abs(normal);
+  const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+  const float across = a[(axis + 1) % 3] + a[(axis + 2) % 3];
+  if (!(a[axis] > 0.0f) || across > a[axis] * 1.0e-4f) return MeshBatcher::Still::RUNS - 1;
+  return static_cast<size_t>(axis * 2 + (normal[axis] < 0.0f ? 1 : 0));
+}
+
 }  // namespace
 
 const glm::mat4& MeshBatcher::ParentMatrix(const Transform& parent) {
@@ -76,6 +98,9 @@ MeshBatcher::MeshGroup& MeshBatcher::GroupFor(const std::shared_ptr<const Mesh>&
 void MeshBatcher::LeaveOutEnclosed(const glm::mat4& view, float near) {
   const std::shared_ptr<const Mesh> cube = Mesh::Cube();
   solid.Clear();
+  if (stillShown) {
+    for (const glm::ivec3& c : stillCells.Cells()) solid.Add(c);
+  }
   for (const MeshGroup& g : groups) {
     if (g.mesh && g.mesh->get() == cube.get()) {
       for (const MeshInstance& i : g.instances) solid.AddIfCell(i.model);
@@ -91,7 +116,20 @@ void MeshBatcher::LeaveOutEnclosed(const glm::mat4& view, float near) {
   }
 }
 
-void MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
+MeshBatcher::MeshBatcher() : serial(NextSerial()) {}
+
+bool MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
+  ++frame;
+  const Stamp now{Transform::PoseChanges(),
+                  Material::Changes(),
+                  MeshRenderer::Changes(),
+                  view,
+                  near,
+                  defaultRim};
+  if (gathered && now == last && frame < nextLook) return false;
+  gathered = true;
+  last = now;
+
   for (MeshGroup& g : groups) {
     g.instances.clear();
     g.mesh = nullptr;
@@ -102,33 +140,32 @@ void MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
   opaque.clear();
   transparent.clear();
   instanceCount = 0;
-  memoParent = nullptr;
+  const Walked walked = Walk(view, defaultRim);
 
-  static const Material FALLBACK;
-  const std::vector<MeshRenderer*>& visible = MeshRenderer::Visible();
-  for (size_t k = 0; k < visible.size(); ++k) {
-    Prefetch(visible, k);
-    MeshRenderer* r = visible[k];
-    if (!r->GetMesh() || !r->IsDrawn()) continue;
-    const Material& material = r->SharedMaterial() ? *r->SharedMaterial() : FALLBACK;
-    const bool isSeeThrough = material.IsTransparent();
-    if (isSeeThrough && material.Color().a <= 0.0f) continue;
-    const Transform& t = r->GetTransform();
-    const glm::mat4 model =
-        t.Parent() ? ParentMatrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    if (isSeeThrough) {
-      float depth = (view * glm::vec4(glm::vec3(model[3]), 1.0f)).z;
-      // A broken pose still sorts: it goes first, as the farthest.
-      if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
-      seeThrough.push_back(
-          {depth, static_cast<uint32_t>(seeThroughUnsorted.size()), &r->GetMesh(), mirrored});
-      seeThroughUnsorted.push_back(InstanceOf(model, material, defaultRim));
-    } else {
-      GroupFor(r->GetMesh(), mirrored).instances.push_back(InstanceOf(model, material, defaultRim));
-    }
+  // A still object that changed or left takes the still mesh down with it; newcomers wait for
+  // the next making, and makings keep their distance.
+  const bool broken = walked.changedMembers > 0 || walked.members != stillMembers;
+  const bool due = frame >= stillMadeAt + REMAKE_EVERY_FRAMES;
+  if ((broken || walked.newcomers > 0) && due) {
+    MakeStill(steady);
+  } else if (broken) {
+    still.id = 0;
+    still.vertices.clear();
+    still.indices.clear();
+    stillMembers = 0;
+    stillCells.Clear();
   }
+  nextLook = walked.soonest;
+  if (!due && (broken || walked.newcomers > 0)) {
+    nextLook = std::min(nextLook, stillMadeAt + REMAKE_EVERY_FRAMES);
+  }
+  stillShown = still.id != 0 && stillCells.ClearOfNearPlane(view, near);
 
+  for (const OpaqueSeen& o : opaqueSeen) {
+    MeshRenderer* r = o.renderer;
+    if (stillShown && r->seen.still == still.id) continue;
+    GroupFor(r->GetMesh(), o.mirrored).instances.push_back(r->seen.instance);
+  }
   LeaveOutEnclosed(view, near);
   for (const MeshGroup& g : groups) {
     if (g.instances.empty()) continue;
@@ -136,7 +173,7 @@ void MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
     instanceCount += g.instances.size();
   }
 
-  if (seeThrough.empty()) return;
+  if (seeThrough.empty()) return true;
   // Farthest first, so nearer see-through surfaces blend over farther ones; equally far ones
   // keep the order they were enabled in.
   std::sort(seeThrough.begin(), seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
@@ -153,11 +190,144 @@ void MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
     transparent.push_back({s.mesh, s.mirrored, &seeThroughSorted[i], 1});
   }
   instanceCount += seeThrough.size();
+  return true;
+}
+
+MeshBatcher::Walked MeshBatcher::Walk(const glm::mat4& view, float defaultRim) {
+  Walked walked;
+  opaqueSeen.clear();
+  steady.clear();
+  memoParent = nullptr;
+  static const Material FALLBACK;
+  const std::vector<MeshRenderer*>& visible = MeshRenderer::Visible();
+  for (size_t k = 0; k < visible.size(); ++k) {
+    Prefetch(visible, k);
+    MeshRenderer* r = visible[k];
+    if (!r->GetMesh() || !r->IsDrawn()) continue;
+    const Material& material = r->SharedMaterial() ? *r->SharedMaterial() : FALLBACK;
+    const bool isSeeThrough = material.IsTransparent();
+    if (isSeeThrough && material.Color().a <= 0.0f) continue;
+    const Transform& t = r->GetTransform();
+    const glm::mat4 model =
+        t.Parent() ? ParentMatrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const MeshInstance instance = InstanceOf(model, material, defaultRim);
+    Seen& seen = r->seen;
+    const uint64_t meshId = r->GetMesh()->Id();
+    const bool member = still.id != 0 && seen.still == still.id;
+    if (member) ++walked.members;
+    if (seen.batcher != serial || seen.meshId != meshId ||
+        std::memcmp(&seen.instance, &instance, sizeof(MeshInstance)) != 0) {
+      seen.instance = instance;
+      seen.meshId = meshId;
+      seen.batcher = serial;
+      seen.changedAt = frame;
+      if (member) ++walked.changedMembers;
+    }
+    if (isSeeThrough) {
+      float depth = (view * glm::vec4(glm::vec3(model[3]), 1.0f)).z;
+      // A broken pose still sorts: it goes first, as the farthest.
+      if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
+      seeThrough.push_back(
+          {depth, static_cast<uint32_t>(seeThroughUnsorted.size()), &r->GetMesh(), mirrored});
+      seeThroughUnsorted.push_back(instance);
+      continue;
+    }
+    opaqueSeen.push_back({r, mirrored});
+    // A mirrored object would turn the still mesh's faces inside out: it stays in a batch.
+    if (mirrored) continue;
+    if (frame >= seen.changedAt + STILL_AFTER_FRAMES) {
+      steady.push_back(r);
+      if (!member) ++walked.newcomers;
+    } else {
+      walked.soonest = std::min(walked.soonest, seen.changedAt + STILL_AFTER_FRAMES);
+    }
+  }
+  return walked;
+}
+
+void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
+  still.vertices.clear();
+  still.indices.clear();
+  stillCells.Clear();
+  triangles.clear();
+  const Mesh* cube = Mesh::Cube().get();
+  for (const MeshRenderer* r : members) {
+    if (r->GetMesh().get() == cube) stillCells.AddIfCell(r->seen.instance.model);
+  }
+  // Room for every triangle of everything drawn, so making the mesh again takes no allocation
+  // whichever objects stand and however their kept triangles fall.
+  size_t vertexBound = 0, indexBound = 0;
+  const auto add = [&](const Mesh& mesh) {
+    vertexBound += mesh.Vertices().size();
+    indexBound += mesh.Indices().size();
+  };
+  for (const OpaqueSeen& o : opaqueSeen) add(*o.renderer->GetMesh());
+  for (const SeeThrough& t : seeThrough) add(**t.mesh);
+  still.vertices.reserve(vertexBound);
+  still.indices.reserve(indexBound);
+  triangles.reserve(indexBound / 3);
+  stillCells.Build();
+  still.id = NextStillId();
+  constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
+  for (MeshRenderer* r : members) {
+    r->seen.still = still.id;
+    const Mesh& mesh = *r->GetMesh();
+    const MeshInstance& instance = r->seen.instance;
+    if (stillCells.Hides(instance.model, mesh.BoundsMin(), mesh.BoundsMax())) continue;
+    glm::ivec3 cell;
+    const bool onCell = &mesh == cube && SolidCells::CellOf(instance.model, cell);
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    const std::vector<uint32_t>& indices = mesh.Indices();
+    remap.assign(vertices.size(), NONE);
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      if (onCell) {
+        // A face of a cube on a cell that another still cube touches cannot show.
+        const glm::vec3 out = glm::mat3(instance.model) * vertices[indices[i]].normal;
+        if (stillCells.Filled(cell + glm::ivec3(glm::round(out)))) continue;
+      }
+      const auto world = [&](size_t k) {
+        return glm::vec3(instance.model * glm::vec4(vertices[indices[k]].position, 1.0f));
+      };
+      const glm::vec3 a = world(i), b = world(i + 1), c = world(i + 2);
+      if (stillCells.HidesFront(a, b, c)) continue;
+      Triangle& kept = triangles.emplace_back();
+      kept.run = RunOf(glm::cross(b - a, c - a));
+      for (size_t k = 0; k < 3; ++k) {
+        uint32_t& to = remap[indices[i + k]];
+        if (to == NONE) {
+          to = static_cast<uint32_t>(still.vertices.size());
+          still.vertices.push_back({vertices[indices[i + k]], instance});
+        }
+        kept.corners[k] = to;
+      }
+    }
+  }
+  // The triangles run by run, each run in the order the objects came.
+  size_t first = 0;
+  for (size_t k = 0; k < Still::RUNS; ++k) {
+    Still::Run& run = still.runs[k];
+    run.facing = glm::vec3(0.0f);
+    if (k < 6) run.facing[static_cast<int>(k / 2)] = k % 2 ? -1.0f : 1.0f;
+    run.first = first;
+    run.count = 0;
+    for (const Triangle& t : triangles) run.count += t.run == k ? 3 : 0;
+    first += run.count;
+  }
+  still.indices.resize(first);
+  size_t at[Still::RUNS];
+  for (size_t k = 0; k < Still::RUNS; ++k) at[k] = still.runs[k].first;
+  for (const Triangle& t : triangles) {
+    for (uint32_t corner : t.corners) still.indices[at[t.run]++] = corner;
+  }
+  stillMembers = members.size();
+  stillMadeAt = frame;
 }
 
 void MeshBatcher::Forget(uint64_t meshId) {
   std::erase_if(groups, [meshId](const MeshGroup& g) { return g.meshId == meshId; });
   lastGroup = 0;
+  gathered = false;
 }
 
 }  // namespace tw

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/mesh.h"
 #include "engine/render/solid_cells.h"
 
 namespace tw {
 
-class Mesh;
 class MeshRenderer;
 class Transform;
 
@@ -25,11 +26,23 @@ struct MeshInstance {
   float unlit;
 };
 
+// A vertex of the still mesh: a mesh's own vertex with its object's instance, so the lit shader
+// draws it exactly as it draws the object instanced.
+struct StillVertex {
+  MeshVertex vertex;
+  MeshInstance instance;
+};
+
 // Gathers the renderers drawn in a frame into batches that one instanced draw each can show.
 // Opaque renderers go by mesh and facing (a mirrored pose turns faces inside out), each
 // batch in the order its renderers were enabled. See-through ones are sorted back to front
 // and a batch is a run of neighbours in that order with the same mesh and facing, so they
 // blend exactly as one draw per object would. Buffers are kept between frames.
+//
+// Opaque objects that have not changed for a while go into one still mesh instead, made of
+// the triangles that can show: a cube face against another still cube on a whole cell, and an
+// object the still cubes enclose, are left out. While nothing drawn changes (no pose, material
+// or renderer, the same view), a frame reuses everything the last one worked out.
 class MeshBatcher {
  public:
   struct Batch {
@@ -39,13 +52,50 @@ class MeshBatcher {
     size_t count = 0;
   };
 
+  // The still objects' triangles; `id` changes whenever they do and is 0 while there are none.
+  // Triangles facing one way along an axis come in one run of indices each, the rest in a last
+  // run, so a view skips the runs it sees from behind.
+  struct Still {
+    struct Run {
+      glm::vec3 facing{0.0f};  // the axis direction its triangles face; 0 for any
+      size_t first = 0;
+      size_t count = 0;
+    };
+    static constexpr size_t RUNS = 7;
+    uint64_t id = 0;
+    std::vector<StillVertex> vertices;
+    std::vector<uint32_t> indices;
+    Run runs[RUNS];
+  };
+
+  // What a batcher last saw of a renderer, kept in the renderer so a frame needs no lookup.
+  struct Seen {
+    MeshInstance instance{};
+    uint64_t meshId = 0;
+    uint64_t batcher = 0;    // which batcher saw it; 0 for none
+    uint64_t changedAt = 0;  // that batcher's frame the renderer last changed in
+    uint64_t still = 0;      // the still mesh it is part of; 0 for none
+  };
+
+  // Frames an object stands unchanged before it joins the still mesh, and the fewest frames
+  // between two makings of it (while things keep starting and stopping, the rest wait).
+  static constexpr uint64_t STILL_AFTER_FRAMES = 8;
+  static constexpr uint64_t REMAKE_EVERY_FRAMES = 8;
+
+  MeshBatcher();
+
   // Reads MeshRenderer::Visible() for a camera with this view matrix and near plane. Opaque
-  // objects that cubes on cells enclose (SolidCells) are left out.
-  void Gather(const glm::mat4& view, float near, float defaultRim);
+  // objects that cubes on cells enclose (SolidCells) are left out. False when nothing drawn
+  // changed since the last call: the batches, their instances and the still mesh stand.
+  bool Gather(const glm::mat4& view, float near, float defaultRim);
 
   const std::vector<Batch>& Opaque() const { return opaque; }
   const std::vector<Batch>& Transparent() const { return transparent; }
   size_t InstanceCount() const { return instanceCount; }
+  const Still& StillMesh() const { return still; }
+  // Whether the still mesh is drawn this frame (its objects are then in no batch): not when
+  // the camera's near plane reaches its cells, as the cut would show the faces left out.
+  bool StillShown() const { return stillShown; }
 
   // Lets go of the buffers kept for a mesh that is gone.
   void Forget(uint64_t meshId);
@@ -63,10 +113,36 @@ class MeshBatcher {
     const std::shared_ptr<const Mesh>* mesh;
     bool mirrored;
   };
+  struct Stamp {
+    uint64_t poses = 0, materials = 0, renderers = 0;
+    glm::mat4 view{0.0f};
+    float near = 0.0f, rim = 0.0f;
+    bool operator==(const Stamp&) const = default;
+  };
+  struct OpaqueSeen {
+    MeshRenderer* renderer;
+    bool mirrored;
+  };
+  // What a walk over the renderers found out about the still mesh.
+  struct Walked {
+    size_t members = 0;         // still objects drawn this frame
+    size_t changedMembers = 0;  // of them, changed since the still mesh was made
+    size_t newcomers = 0;       // steady objects not in it
+    uint64_t soonest = std::numeric_limits<uint64_t>::max();  // when the next turns steady
+  };
 
+  Walked Walk(const glm::mat4& view, float defaultRim);
+  void MakeStill(const std::vector<MeshRenderer*>& members);
   void LeaveOutEnclosed(const glm::mat4& view, float near);
   MeshGroup& GroupFor(const std::shared_ptr<const Mesh>& mesh, bool mirrored);
   const glm::mat4& ParentMatrix(const Transform& parent);
+
+  const uint64_t serial;
+  uint64_t frame = 0;
+  bool gathered = false;
+  Stamp last;
+  // The first frame that may change the still mesh though nothing else changed.
+  uint64_t nextLook = 0;
 
   std::vector<MeshGroup> groups;
   SolidCells solid;
@@ -74,11 +150,25 @@ class MeshBatcher {
   std::vector<SeeThrough> seeThrough;
   std::vector<MeshInstance> seeThroughUnsorted;
   std::vector<MeshInstance> seeThroughSorted;
+  std::vector<OpaqueSeen> opaqueSeen;
+  std::vector<MeshRenderer*> steady;  // unchanged long enough to be still
   std::vector<Batch> opaque;
   std::vector<Batch> transparent;
   size_t instanceCount = 0;
   const Transform* memoParent = nullptr;
   glm::mat4 memoParentMatrix{1.0f};
+
+  Still still;
+  size_t stillMembers = 0;
+  SolidCells stillCells;
+  uint64_t stillMadeAt = 0;
+  bool stillShown = false;
+  struct Triangle {
+    uint32_t corners[3];
+    size_t run;
+  };
+  std::vector<uint32_t> remap;
+  std::vector<Triangle> triangles;
 };
 
 }  // namespace tw

@@ -25,7 +25,10 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Mat
     : mesh(std::move(mesh)), material(std::move(material)) {}
 
 Material& MeshRenderer::GetMaterial() {
-  if (!material) material = std::make_shared<Material>();
+  if (!material) {
+    material = std::make_shared<Material>();
+    ++changes;
+  }
   return *material;
 }
 
@@ -42,6 +45,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::Visible() {
 void MeshRenderer::SetLeader(MeshRenderer* value) {
   leader = value;
   hasLeader = value != nullptr;
+  ++changes;
 }
 
 bool MeshRenderer::IsDrawn() const {
@@ -55,6 +59,7 @@ void MeshRenderer::OnEnable() {
   VisibleList& list = List();
   listSlot = list.renderers.size();
   list.renderers.push_back(this);
+  ++changes;
 }
 
 void MeshRenderer::OnDisable() {
@@ -63,6 +68,7 @@ void MeshRenderer::OnDisable() {
     list.renderers[listSlot] = nullptr;
     ++list.holes;
   }
+  ++changes;
 }
 
 }  // namespace tw

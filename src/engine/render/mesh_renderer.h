@@ -6,6 +6,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_batcher.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -19,11 +20,17 @@ class MeshRenderer : public Component {
   MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
 
   const std::shared_ptr<const Mesh>& GetMesh() const { return mesh; }
-  void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+  void SetMesh(std::shared_ptr<const Mesh> value) {
+    mesh = std::move(value);
+    ++changes;
+  }
   // This renderer's material (made on first use); shared when set with SetSharedMaterial.
   Material& GetMaterial();
   const std::shared_ptr<Material>& SharedMaterial() const { return material; }
-  void SetSharedMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
+  void SetSharedMaterial(std::shared_ptr<Material> value) {
+    material = std::move(value);
+    ++changes;
+  }
 
   // Draws this renderer only while `leader` is drawn too (a mark on a body that is switched
   // as one); null draws it on its own again. A leader that is gone hides it.
@@ -33,17 +40,24 @@ class MeshRenderer : public Component {
 
   // Enabled renderers on active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Visible();
+  // Counts every change of what any renderer draws (enabled, mesh, material, leader); with
+  // Transform::PoseChanges and Material::Changes it says when nothing drawn has changed.
+  static uint64_t Changes() { return changes; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class MeshBatcher;
+
+  static inline uint64_t changes = 0;
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Material> material;
   Ref<MeshRenderer> leader;
   bool hasLeader = false;
   size_t listSlot = 0;  // where OnEnable put it in the visible list
+  MeshBatcher::Seen seen;
 };
 
 }  // namespace tw

@@ -16,7 +16,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
   return QuatToEuler(localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-  localRotation = EulerToQuat(d);
+  SetLocalRotation(EulerToQuat(d));
 }
 glm::vec3 Transform::EulerAngles() const {
   return QuatToEuler(Rotation());
@@ -77,14 +77,14 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   if (!parent) {
-    localPosition = p;
+    SetLocalPosition(p);
     return;
   }
   // Under a parent scaled to nothing no local position reaches `p`: keep the local one rather
   // than write infinities.
   const glm::vec3 local = parent->InverseTransformPoint(p);
   if (IsFinite(local)) {
-    localPosition = local;
+    SetLocalPosition(local);
   }
 }
 
@@ -93,7 +93,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : q;
+  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : q);
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -102,6 +102,7 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::DetachFromParent() {
   if (!parent) return;
+  ++poseChanges;
   auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent = nullptr;
@@ -119,6 +120,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   } else {
     if (!parent) owner->OnLeftRoots();
     parent = newParent;
+    ++poseChanges;
     newParent->children.push_back(this);
     // A subtree belongs to its parent's scene: it leaves (or survives) a scene change with it.
     if (owner->scene != newParent->owner->scene) owner->MoveTreeToScene(newParent->owner->scene);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,20 @@ class Transform {
   SceneObject& Object() const { return *owner; }
 
   const glm::vec3& LocalPosition() const { return localPosition; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition = p;
+    ++poseChanges;
+  }
   const glm::quat& LocalRotation() const { return localRotation; }
-  void SetLocalRotation(const glm::quat& q) { localRotation = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation = q;
+    ++poseChanges;
+  }
   const glm::vec3& LocalScale() const { return localScale; }
-  void SetLocalScale(const glm::vec3& s) { localScale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale = s;
+    ++poseChanges;
+  }
 
   // Degrees, R = Ry * Rx * Rz; read back in [0, 360).
   glm::vec3 LocalEulerAngles() const;
@@ -46,6 +56,10 @@ class Transform {
   glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
 
+  // Counts every change of any transform's local pose or parent: while it stands still, every
+  // world pose does too, and a renderer may keep what it worked out from them.
+  static uint64_t PoseChanges() { return poseChanges; }
+
   Transform* Parent() const { return parent; }
   // keepWorldPose: the object stays where it is in the world; otherwise its local pose is kept.
   void SetParent(Transform* newParent, bool keepWorldPose = true);
@@ -64,6 +78,7 @@ class Transform {
   friend class World;
   void DetachFromParent();
 
+  static inline uint64_t poseChanges = 0;
   SceneObject* owner;
   Transform* parent = nullptr;
   std::vector<Transform*> children;

@@ -15,7 +15,10 @@ namespace tw {
 
 void CameraMover::Awake() {
   cam = Object().GetComponentInChildren<Camera>(true);
-  if (Camera* c = cam.Get()) baseSize = c->orthographicSize;
+  if (Camera* c = cam.Get()) {
+    baseSize = c->orthographicSize;
+    cameraHome = c->GetTransform().LocalPosition();
+  }
   GameStateHandler::OnInitializeEvent()
       .Subscribe([this](const StageData& stageData) { InitializeCameraMove(stageData, false); })
       .AddTo(*this);
@@ -56,9 +59,35 @@ float CameraMover::CurrentAspect() {
   return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
+float CameraMover::SizeFactor() const {
+  return framing ? framing->sizeFactor : ShapeFactor(CurrentAspect());
+}
+
+void CameraMover::SetFraming(const Framing& value) {
+  if (framing == value) return;
+  framing = value;
+  ApplySize();
+}
+
+void CameraMover::ClearFraming() {
+  if (!framing) return;
+  framing.reset();
+  if (Camera* c = cam.Get()) c->GetTransform().SetLocalPosition(cameraHome);
+  ApplySize();
+}
+
 void CameraMover::ApplySize() {
   appliedAspect = CurrentAspect();
-  if (Camera* c = cam.Get()) c->orthographicSize = baseSize * ShapeFactor(appliedAspect);
+  Camera* c = cam.Get();
+  if (!c) return;
+  c->orthographicSize = baseSize * SizeFactor();
+  if (!framing) return;
+  // The shift is in the camera's own plane, so it holds however the rig is turned; moving
+  // the camera moves the picture the other way.
+  Transform& t = c->GetTransform();
+  const glm::quat turn = t.LocalRotation();
+  const glm::vec3 offset = turn * glm::vec3(framing->shift, 0.0f) * c->orthographicSize;
+  t.SetLocalPosition(cameraHome - offset);
 }
 
 void CameraMover::Update() {
@@ -77,7 +106,7 @@ void CameraMover::InitializeCameraMove(const StageData& stageData, bool isFlash)
   moveTween = Tweens::Move(rig, target, d).SetEase(Ease::OutBack, MOVE_OVERSHOOT).SetLink(*this);
   if (Camera* c = cam.Get()) {
     // The tween starts from what the camera shows now, in reference-screen terms.
-    baseSize = c->orthographicSize / ShapeFactor(CurrentAspect());
+    baseSize = c->orthographicSize / SizeFactor();
     Ref<CameraMover> self(this);
     sizeTween = Tweens::To([self] { return self ? self->baseSize : 0.0f; },
                            [self](float v) {

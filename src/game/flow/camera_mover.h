@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -34,6 +36,18 @@ class CameraMover : public Component {
   // share of the screen's short side as on the reference screen (1 there).
   static float ShapeFactor(float aspect);
 
+  // How a screen with controls around the stage wants it drawn, in place of ShapeFactor:
+  // `sizeFactor` multiplies the size, and the picture's centre moves by `shift` (in half
+  // screen heights, x right, y up) into the room the controls leave.
+  struct Framing {
+    float sizeFactor = 1.0f;
+    glm::vec2 shift{0.0f};
+    bool operator==(const Framing&) const = default;
+  };
+  void SetFraming(const Framing& value);
+  // Back to ShapeFactor's framing.
+  void ClearFraming();
+
   // Frames a stage; `isFlash` makes both tweens instantaneous.
   void InitializeCameraMove(const StageData& stageData, bool isFlash);
   // Lifts the rig away at full speed whatever the time scale.
@@ -47,12 +61,16 @@ class CameraMover : public Component {
 
  private:
   static float CurrentAspect();
+  float SizeFactor() const;
   void ApplySize();
 
   Ref<Camera> cam;
   // The size the framing tweens; the camera gets it scaled for the screen's shape.
   float baseSize = 0.0f;
   float appliedAspect = 0.0f;
+  std::optional<Framing> framing;
+  // The camera's place on the rig before any shift.
+  glm::vec3 cameraHome{0.0f};
   TweenHandle moveTween;
   TweenHandle sizeTween;
 };

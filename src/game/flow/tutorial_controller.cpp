@@ -6,6 +6,8 @@
 #include "common/kit/modal_layer.h"
 #include "common/kit/pad_actions.h"
 #include "common/kit/view_events.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/button.h"
@@ -96,18 +98,19 @@ void TutorialController::Awake() {
   }
 }
 
+void TutorialController::Update() {
+  // The keys a player presses to go on from a card that says "tap".
+  const Input& input = Engine::I().GetInput();
+  if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) OnClose();
+}
+
 void TutorialController::SetWords(std::vector<LocalizedTextData> title,
                                   std::vector<LocalizedTextData> caption) {
-  const LocalizeManager::Language language = LocalizeManager::CurrentLanguage().Value();
   // The title is set in bold.
   for (LocalizedTextData& entry : title) entry.text = "<b>" + entry.text + "</b>";
   for (auto [text, entries] :
        {std::pair{titleText.Get(), &title}, std::pair{captionText.Get(), &caption}}) {
-    if (!text) continue;
-    TextLocalizer* localizer = text->GetComponent<TextLocalizer>();
-    if (!localizer) localizer = &text->Object().AddComponent<TextLocalizer>();
-    localizer->dataList = std::move(*entries);
-    localizer->LocalizeText(language);
+    if (text) TextLocalizer::Show(text->Object(), std::move(*entries));
   }
 }
 

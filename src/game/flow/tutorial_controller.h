@@ -19,7 +19,8 @@ class UiImage;
 
 // A tutorial card: a dimming backdrop with a picture over it, and the card's title and
 // caption over the picture in the current language. It appears a moment after the
-// stage starts loading and can be closed once it is fully shown.
+// stage starts loading and can be closed once it is fully shown: by a tap, Enter, Space,
+// Escape or a game controller's A.
 class TutorialController : public Component {
  public:
   static constexpr double FADEIN_DURATION = 0.6;
@@ -60,6 +61,7 @@ class TutorialController : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   Ref<UiImage> backImage;

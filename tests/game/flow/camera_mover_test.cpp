@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/scene/euler.h"
 #include "engine/scene/scene_object.h"
 #include "game/stage_data/stage_data.h"
 #include "game/state/game_state_handler.h"
@@ -171,6 +172,41 @@ TEST_F(CameraMoverTest, AWindowThatChangesShapeMidStageIsReframed) {
   platform.SetWindowSize({540, 960});
   Frames(1);
   EXPECT_NEAR(cam->orthographicSize, 11.0f, 1e-4f);
+}
+
+// The game screen frames the stage in the room its controls leave: the size is multiplied
+// and the picture moves by the shift (half screen heights), however the rig is turned;
+// clearing the framing puts the camera back.
+TEST_F(CameraMoverTest, AFramingScalesAndShiftsThePictureWhereverTheRigFaces) {
+  auto& platform = static_cast<NullPlatform&>(Platform::I());
+  platform.SetWindowSize({540, 960});
+  // Pitched and turned on its rig, as in the game scene.
+  SceneObject& pitchedRig = SceneObject::Create("PitchedRig");
+  SceneObject& camObject = SceneObject::Create("PitchedCamera", &pitchedRig.GetTransform());
+  Camera& pitched = camObject.AddComponent<Camera>();
+  Transform& t = camObject.GetTransform();
+  t.SetLocalRotation(EulerToQuat({30.0f, 45.0f, 0.0f}));
+  t.SetLocalPosition(t.LocalRotation() * glm::vec3(0.0f, 0.0f, -40.0f));
+  auto& framed = pitchedRig.AddComponent<CameraMover>();
+  const StageData stage = Stage({5, 3, 4}, 1, {}, 2.0f);
+  framed.InitializeCameraMove(stage, true);
+  Frames(1);
+  const glm::vec3 target = CameraMover::TargetPosition(stage);
+  const glm::vec2 center(270.0f, 480.0f);
+  for (float yaw : {0.0f, 90.0f, 200.0f}) {
+    pitchedRig.GetTransform().SetRotation(EulerToQuat({0.0f, yaw, 0.0f}));
+    framed.SetFraming({.sizeFactor = 2.0f, .shift = {0.25f, -0.5f}});
+    EXPECT_NEAR(pitched.orthographicSize, 22.0f, 1e-4f) << yaw;
+    const glm::vec3 moved = pitched.WorldToScreenPoint(target);
+    // Right by a quarter of the half height, down (screen y grows) by half of it.
+    EXPECT_NEAR(moved.x, center.x + 120.0f, 0.5f) << yaw;
+    EXPECT_NEAR(moved.y, center.y + 240.0f, 0.5f) << yaw;
+    framed.ClearFraming();
+    EXPECT_NEAR(pitched.orthographicSize, 11.0f, 1e-4f) << yaw;
+    const glm::vec3 back = pitched.WorldToScreenPoint(target);
+    EXPECT_NEAR(back.x, center.x, 0.5f) << yaw;
+    EXPECT_NEAR(back.y, center.y, 0.5f) << yaw;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "common/kit/alpha_model.h"
 #include "common/services/localization/localize_manager.h"
 #include "common/services/localization/localized_text_table.h"
+#include "engine/input/input.h"
+#include "engine/input/key_names.h"
 #include "engine/render/image.h"
 #include "engine/ui/baked_art.h"
 #include "engine/ui/sprite.h"
@@ -121,6 +123,21 @@ TEST_F(TutorialTest, TheCardFadesInAndClosesOnlyOnceShown) {
   Frames(9);          // 0.14 s
   EXPECT_EQ(Cards(), 0);
   EXPECT_EQ(manager->Instance(), nullptr);
+}
+
+TEST_F(TutorialTest, EnterOrSpaceClosesTheCardOnceShownAsATapDoes) {
+  for (Key key : {Key::Return, Key::Space}) {
+    SCOPED_TRACE(KeyName(key));
+    GameStateHandler::OnLoad({1, 1, 0});
+    Frames(1);
+    engine().GetInput().InjectKeyTap(key);  // too early: the card is not up yet
+    Frames(100);
+    ASSERT_TRUE(manager->Instance()->CanClose());
+    EXPECT_EQ(Cards(), 1);
+    engine().GetInput().InjectKeyTap(key);
+    Frames(10);
+    EXPECT_EQ(Cards(), 0);
+  }
 }
 
 TEST_F(TutorialTest, TheWordsAreTextsInTheLanguageShownAndFollowIt) {

@@ -21,11 +21,13 @@ class UiImage;
 class ToggleController : public Component, public IPointerClickHandler, public IFocusable {
  public:
   static constexpr double DURATION = 0.14;
-  // Where the knob rests, and how far the track is filled, in each state.
+  // Where the knob rests, and how far the track is filled, in each state. At rest the track
+  // is one colour: a fill ending under the knob shows its rounded end around the smaller
+  // knob, a rim of the other colour.
   static constexpr float HANDLE_ON_X = 98.0f;
   static constexpr float HANDLE_OFF_X = -98.0f;
-  static constexpr float FILL_ON = 0.84f;
-  static constexpr float FILL_OFF = 0.16f;
+  static constexpr float FILL_ON = 1.0f;
+  static constexpr float FILL_OFF = 0.0f;
 
   // What the scene sets on a toggle.
   struct Parts {

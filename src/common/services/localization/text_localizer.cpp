@@ -22,6 +22,14 @@ void TextLocalizer::LocalizeText(LocalizeManager::Language language) {
   }
 }
 
+TextLocalizer& TextLocalizer::Show(SceneObject& object, std::vector<LocalizedTextData> entries) {
+  TextLocalizer* localizer = object.GetComponent<TextLocalizer>();
+  if (!localizer) localizer = &object.AddComponent<TextLocalizer>();
+  localizer->dataList = std::move(entries);
+  localizer->LocalizeText(LocalizeManager::CurrentLanguage().Value());
+  return *localizer;
+}
+
 void TextLocalizer::Start() {
   // Subscribe delivers the current value first: that is the initial localisation.
   LocalizeManager::CurrentLanguage()

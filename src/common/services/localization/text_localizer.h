@@ -8,6 +8,8 @@
 
 namespace tw {
 
+class SceneObject;
+
 // Whatever shows a text besides the UI's styled text.
 class ITextTarget {
  public:
@@ -29,6 +31,9 @@ class TextLocalizer : public Component {
   void SetTarget(ITextTarget* target) { explicitTarget = target; }
   // Shows the first entry of `language`; without one the text stays as it is.
   void LocalizeText(LocalizeManager::Language language);
+  // The localizer of `object` (added when it has none) with `entries`, shown at once in the
+  // current language.
+  static TextLocalizer& Show(SceneObject& object, std::vector<LocalizedTextData> entries);
 
  protected:
   void Start() override;

@@ -37,7 +37,8 @@ class ToggleControllerTest : public test::KitUiTest {
   void ExpectShows(bool isOn) {
     EXPECT_EQ(toggle->IsOn(), isOn);
     EXPECT_FLOAT_EQ(knob->anchoredPosition.x, isOn ? 98.0f : -98.0f);
-    EXPECT_FLOAT_EQ(fill->FillAmount(), isOn ? 0.84f : 0.16f);
+    // All filled or not at all: any other rest leaves a rim of colour around the knob.
+    EXPECT_FLOAT_EQ(fill->FillAmount(), isOn ? 1.0f : 0.0f);
     EXPECT_EQ(on->ActiveSelf(), isOn);
     EXPECT_EQ(off->ActiveSelf(), !isOn);
   }

@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/flat_view_fixture.h"
+#include "engine/render/mesh_batcher.h"
+
+namespace tw {
+namespace {
+
+// Objects that stand still are drawn from the batcher's still mesh, with the faces that cannot
+// show left out. Every picture must be the one a renderer that has just started draws, with
+// every object in an instanced batch: when things stand, and in the very frame one changes.
+class GlStillTest : public test::FlatViewTest {
+ protected:
+  static constexpr int SETTLE_FRAMES =
+      static_cast<int>(MeshBatcher::STILL_AFTER_FRAMES + MeshBatcher::REMAKE_EVERY_FRAMES) + 1;
+
+  void SetUp() override {
+    FlatViewTest::SetUp();
+    camera->GetTransform().SetLocalEulerAngles({32, 45, 0});
+    camera->GetTransform().SetLocalPosition(camera->GetTransform().Rotation() *
+                                            glm::vec3(0, 0, -10));
+    // A lit 3 x 2 x 3 block of cubes with edge lines and a thin tile on each, as ground blocks
+    // are made; the tiles of the lower cubes lie inside the cubes above.
+    for (int x = -1; x <= 1; ++x) {
+      for (int y = -1; y <= 0; ++y) {
+        for (int z = -1; z <= 1; ++z) {
+          const glm::vec3 at(x, y, z);
+          MeshRenderer& cube = Lit(at, glm::vec3(1), {0.9f, 0.85f, 0.7f, 1});
+          cube.GetMaterial().SetFloat(Material::FLOAT_EDGE, 0.04f);
+          cubes.push_back(&cube);
+          Lit(at + glm::vec3(0, 0.5f, 0), {0.76f, 0.012f, 0.76f}, {0.6f, 0.8f, 0.7f, 1});
+        }
+      }
+    }
+  }
+
+  MeshRenderer& Lit(glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+    MeshRenderer& r = Flat(position, scale, color);
+    r.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 0.0f);
+    return r;
+  }
+  MeshRenderer& Cube(int x, int y, int z) { return *cubes[((x + 1) * 2 + (y + 1)) * 3 + (z + 1)]; }
+
+  // The frames until what stands is in the still mesh; the last one's picture.
+  Image Settled() {
+    for (int i = 0; i < SETTLE_FRAMES; ++i) gl->Renderer().Draw();
+    EXPECT_GT(gl->Renderer().LastStillDrawCount(), 0) << "nothing was drawn from the still mesh";
+    return gl->Renderer().Capture();
+  }
+  Image Fresh() {
+    GlRenderer fresh(gl->GetPlatform());
+    EXPECT_TRUE(fresh.Init());
+    fresh.Draw();
+    EXPECT_EQ(fresh.LastStillDrawCount(), 0);
+    return fresh.Capture();
+  }
+  // Pixel for pixel, but for a stray one or two on a silhouette: llvmpipe was seen to put one
+  // sample of a cube's edge apart when the same triangles come from another draw (after a cube
+  // moved onto the block). A face left out that shows, or one kept wrongly, differs in many.
+  static void ExpectSame(const Image& got, const Image& want) {
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    constexpr size_t STRAY_PIXELS = 2;
+    size_t differ = 0, first = got.rgba.size();
+    for (size_t i = 0; i < got.rgba.size(); i += 4) {
+      if (std::equal(&got.rgba[i], &got.rgba[i] + 3, &want.rgba[i])) continue;
+      ++differ;
+      first = std::min(first, i);
+    }
+    EXPECT_LE(differ, STRAY_PIXELS)
+        << "first at pixel " << first / 4 % static_cast<size_t>(got.width) << ","
+        << first / 4 / static_cast<size_t>(got.width);
+  }
+
+  std::vector<MeshRenderer*> cubes;
+};
+
+TEST_F(GlStillTest, TheStillMeshDrawsWhatInstancedBatchesDraw) {
+  const Image settled = Settled();
+  ExpectSame(settled, Fresh());
+}
+
+TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {.what = "a front cube fades to see-through, showing the faces beside it",
+       .change =
+           [this] {
+             Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f});
+           }},
+      {.what = "a cube moves off the block, leaving a hole",
+       .change =
+           [this] {
+             Cube(1, 0, 1).GetTransform().SetLocalPosition({1, 1, 1});
+           }},
+      {.what = "a buried cube is turned off",
+       .change = [this] { Cube(0, -1, 0).SetEnabled(false); }},
+      {.what = "a top cube is turned off, uncovering the one below",
+       .change = [this] { Cube(-1, 0, 0).Object().SetActive(false); }},
+      {.what = "the edge lines change colour",
+       .change =
+           [this] {
+             Cube(0, 0, 0).GetMaterial().SetColor(Material::COLOR_EDGE, {1, 0, 0, 1});
+           }},
+      {.what = "the view turns",
+       .change =
+           [this] {
+             Transform& c = camera->GetTransform();
+             c.SetLocalEulerAngles({50, 200, 0});
+             c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settled();
+    c.change();
+    gl->Renderer().Draw();
+    const Image changed = gl->Renderer().Capture();
+    ExpectSame(changed, Fresh());
+    const Image settled = Settled();
+    ExpectSame(settled, Fresh());
+  }
+}
+
+TEST_F(GlStillTest, ChangesInSuccessiveFramesEachShowAtOnce) {
+  // The still mesh is made again at most every few frames; meanwhile everything is batched.
+  Settled();
+  const std::vector<std::function<void()>> changes = {
+      [this] {
+        Cube(1, 0, 1).GetTransform().SetLocalPosition({1, 1, 1});
+      },
+      [this] {
+        Cube(-1, 0, -1).GetTransform().SetLocalPosition({-1, 1, -1});
+      },
+      [this] {
+        Cube(0, 0, -1).GetMaterial().SetColor({1, 1, 1, 0.4f});
+      },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    changes[i]();
+    gl->Renderer().Draw();
+    const Image changed = gl->Renderer().Capture();
+    ExpectSame(changed, Fresh());
+  }
+}
+
+TEST_F(GlStillTest, OnlyTrianglesThatCanShowAreKept) {
+  MeshBatcher batcher;
+  for (uint64_t i = 0; i <= MeshBatcher::STILL_AFTER_FRAMES; ++i) {
+    batcher.Gather(camera->ViewMatrix(), camera->nearClip, 0.0f);
+  }
+  ASSERT_TRUE(batcher.StillShown());
+  // The block's outside (9 faces on top and below, 6 on each side) and the top tiles without
+  // their undersides (5 faces each); the faces between cubes and the tiles inside are gone.
+  const size_t faces = 9 + 9 + 4 * 6 + 9 * 5;
+  EXPECT_EQ(batcher.StillMesh().indices.size(), faces * 6);
+  EXPECT_TRUE(batcher.Opaque().empty());
+}
+
+TEST_F(GlStillTest, FacesSeenFromBehindAreNotDrawnAndTheOthersAre) {
+  // From above, along the diagonal: three faces of every cube face the camera.
+  Settled();
+  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 3);
+  // Looking straight down: only upward faces can show, but side faces are seen edge on and
+  // are left to face culling.
+  Transform& c = camera->GetTransform();
+  c.SetLocalEulerAngles({90, 0, 0});
+  c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
+  const Image settled = Settled();
+  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 5);
+  ExpectSame(settled, Fresh());
+}
+
+TEST_F(GlStillTest, NearPlaneCuttingTheCellsDrawsEveryObjectInBatches) {
+  // The cut would show the inside of the block, where faces were left out.
+  camera->nearClip = 10.0f;
+  gl->Renderer().Draw();
+  for (int i = 0; i < SETTLE_FRAMES; ++i) gl->Renderer().Draw();
+  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 0);
+  const Image cut = gl->Renderer().Capture();
+  ExpectSame(cut, Fresh());
+}
+
+}  // namespace
+}  // namespace tw
