@@ -93,9 +93,9 @@ HudLayout::Rects Arrange(glm::vec2 size) {
     r.hint = Centered(CORNER_TALL, round);
     r.undo = Centered({size.x - CORNER_TALL.x, CORNER_TALL.y}, round);
     // High enough that no button of the turning panel reaches undo's (or, mirrored, the
-    // hint's) inner top corner; a narrow screen lifts the panel.
+    // hint's) inner top corner, which on 9:16 it just clears; a narrow screen lifts it.
     const float dx = std::max(0.0f, r.undo.min.x - size.x * 0.5f);
-    const float reach = L::MOVE_BUTTONS_REACH + GAP;
+    const float reach = L::MOVE_BUTTONS_REACH;
     const float lift = dx * dx < reach * reach ? std::sqrt(reach * reach - dx * dx) : 0.0f;
     r.panelCenter = {size.x * 0.5f, std::max(PANEL_Y_TALL, std::ceil(r.undo.Max().y + lift))};
     // The game-over line just above the upright panel, under the stage.

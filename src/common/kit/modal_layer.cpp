@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/event_system.h"
 
 namespace tw {
 
@@ -13,6 +14,26 @@ namespace {
 std::vector<Ref<ModalLayer>>& Open() {
   static auto* open = new std::vector<Ref<ModalLayer>>();
   return *open;
+}
+
+// The event system whose arrow keys a layer turned to moving the focus: where they are the
+// player's moves (a stage), a layer holds them off the screen beneath, so they serve its
+// buttons as Tab does. Given back when the last layer closes.
+Ref<EventSystem>& ArrowKeysLent() {
+  static auto* lent = new Ref<EventSystem>();
+  return *lent;
+}
+
+void LendArrowKeys() {
+  EventSystem* events = EventSystem::Current();
+  if (!events || events->Focus().arrowKeysNavigate) return;
+  events->Focus().arrowKeysNavigate = true;
+  ArrowKeysLent() = Ref<EventSystem>(events);
+}
+
+void GiveArrowKeysBack() {
+  if (EventSystem* events = ArrowKeysLent().Get()) events->Focus().arrowKeysNavigate = false;
+  ArrowKeysLent().Reset();
 }
 
 void DropGone() {
@@ -40,6 +61,8 @@ bool ModalLayer::CancelTop() {
 
 void ModalLayer::OnEnable() {
   enabledFrame = Engine::I().GetTime().FrameCount();
+  DropGone();
+  if (Open().empty()) LendArrowKeys();
   Open().push_back(Ref<ModalLayer>(this));
 }
 
@@ -48,6 +71,7 @@ void ModalLayer::OnDisable() {
   open.erase(std::remove_if(open.begin(), open.end(),
                             [this](const Ref<ModalLayer>& r) { return !r || r.Get() == this; }),
              open.end());
+  if (open.empty()) GiveArrowKeysBack();
 }
 
 }  // namespace tw

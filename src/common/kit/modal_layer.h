@@ -8,7 +8,8 @@ namespace tw {
 
 // Marks a screen that covers the one under it (a panel, a menu, a card). While one is
 // enabled, the keys of the screen beneath (moves, undo, retry, playback) are not read; the
-// one enabled last takes the cancel key (Escape, a gamepad's B) for itself.
+// one enabled last takes the cancel key (Escape, a gamepad's B) for itself. Where the arrow
+// keys do not move the keyboard focus (a stage), they do while a layer is open.
 class ModalLayer : public Component {
  public:
   // `onCancel` runs for a cancel while this layer is on top; none ignores it.

@@ -273,6 +273,28 @@ TEST_F(GameSettingTest, TheKeyboardAloneSwitchesTheMusicOff) {
   EXPECT_FALSE(PrefsManager::GetBool(BGMManager::PREF_KEY_IS_BGM, true));
 }
 
+TEST_F(GameSettingTest, TheArrowKeysMoveThePanelsFocusThenTheStageAgain) {
+  ASSERT_TRUE(BootInPlay());
+  TapKey(Key::Escape);
+  ASSERT_NE(Panel(), nullptr);
+  Wait(0.4);
+  EventSystem* events = Find<EventSystem>();
+  ASSERT_NE(events, nullptr);
+  TapKey(Key::Tab);
+  ASSERT_EQ(events->Focus().Focused(), &PanelToggle(0)->Object());
+  TapKey(Key::Down);
+  EXPECT_EQ(events->Focus().Focused(), &PanelToggle(1)->Object()) << "down from music";
+  TapKey(Key::Up);
+  EXPECT_EQ(events->Focus().Focused(), &PanelToggle(0)->Object()) << "and back up";
+  EXPECT_FALSE(InputRouter::IsActionDoing());
+
+  TapKey(Key::Escape);
+  Wait(0.2);
+  ASSERT_EQ(Panel(), nullptr);
+  TapKey(Key::Right);
+  EXPECT_TRUE(InputRouter::IsActionDoing()) << "the arrows are the stage's moves again";
+}
+
 TEST_F(GameSettingTest, TheSwitchesAreInThePreferenceFileOnceThePanelCloses) {
   ASSERT_TRUE(BootInPlay());
   OpenPanel();
