@@ -6,6 +6,9 @@
 // alike; the counters are medians over the iterations, in milliseconds (NAME_ms wall time,
 // NAME_cpu_ms the CPU time of all the program's threads by then, which load disturbs less),
 // and the ratios of the game's wall-time medians to the floor's.
+//
+// BM_FirstFrame runs with a shader cache warmed by earlier runs, as a returning player's;
+// BM_FirstFrameEmptyShaderCache empties it before every run, as on a player's first start.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -99,19 +102,31 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+const std::filesystem::path& BinaryDir() {
+  static const std::filesystem::path dir = TW_BENCH_BINARY_DIR;
+  return dir;
+}
+
 void SetChildEnvironment() {
-  const std::filesystem::path dir = TW_BENCH_BINARY_DIR;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   // Preferences of the benchmark's own (the window size the game opens at stays the default).
-  setenv("XDG_DATA_HOME", (dir / "first-frame-data").c_str(), 1);
+  setenv("XDG_DATA_HOME", (BinaryDir() / "first-frame-data").c_str(), 1);
   // A shader cache of its own, warmed by the first runs, as a returning player's would be.
-  setenv("MESA_SHADER_CACHE_DIR", (dir / "first-frame-mesa-cache").c_str(), 1);
+  setenv("MESA_SHADER_CACHE_DIR", (BinaryDir() / "first-frame-mesa-cache").c_str(), 1);
   setenv(tw::FIRST_FRAME_FD_VARIABLE, std::to_string(SIGNAL_FD).c_str(), 1);
 }
 
-void BM_FirstFrame(benchmark::State& state) {
+// A shader cache with nothing in it yet, for the next run only.
+void EmptyShaderCache() {
+  const std::filesystem::path cache = BinaryDir() / "first-frame-empty-mesa-cache";
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
+  setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
+}
+
+void MeasureFirstFrames(benchmark::State& state, bool emptyShaderCache) {
   SetChildEnvironment();
   const std::vector<Run> runs = {
       {"floor", {TW_FLOOR_PATH}},
@@ -129,6 +144,11 @@ void BM_FirstFrame(benchmark::State& state) {
   std::vector<std::vector<double>> cpuTimes(runs.size());
   for (auto _ : state) {
     for (size_t i = 0; i < runs.size(); ++i) {
+      if (emptyShaderCache) {
+        state.PauseTiming();
+        EmptyShaderCache();
+        state.ResumeTiming();
+      }
       const std::optional<FirstFrame> frame = RunToFirstFrame(runs[i].args);
       if (!frame) {
         state.SkipWithError((std::string(runs[i].name) + ": the program failed").c_str());
@@ -149,8 +169,20 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["ratio_1-4"] = medians[2] / medians[0];
   }
 }
+
+void BM_FirstFrame(benchmark::State& state) {
+  MeasureFirstFrames(state, false);
+}
 // An iteration is one run of each program; the time per iteration is their sum.
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
+void BM_FirstFrameEmptyShaderCache(benchmark::State& state) {
+  MeasureFirstFrames(state, true);
+}
+BENCHMARK(BM_FirstFrameEmptyShaderCache)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(9);
 
 }  // namespace
 

@@ -6,10 +6,12 @@
 //   per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
 // - BM_ScaleRetry: a retry, logic only (nothing drawn), from the request until the stage is
 //   back in play; the time per iteration is the retry's longest frame (what freezes the
-//   screen), total_ms the whole way back, with heap allocations per retry.
+//   screen), total_ms the whole way back, with heap allocations per retry (their call stacks
+//   with TW_BENCH_ALLOC_SITES=N).
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -80,7 +82,9 @@ void BM_ScaleRetry(benchmark::State& state) {
   double total = 0;
   long long allocations = 0;
   long long retries = 0;
+  const bool sites = bench::AllocationSitesWanted();
   for (auto _ : state) {
+    if (sites) bench::RecordAllocationSites(true);
     const long long before = bench::AllocationCount();
     const auto start = Clock::now();
     MoveDriver::Issue(MoveToken{MoveToken::Kind::Retry});
@@ -93,12 +97,17 @@ void BM_ScaleRetry(benchmark::State& state) {
     }
     total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     allocations += bench::AllocationCount() - before;
+    if (sites) bench::RecordAllocationSites(false);
     ++retries;
     state.SetIterationTime(longest);
     if (!GameStateHandler::IsPlaying()) {
       state.SkipWithError("the stage did not come back into play");
       return;
     }
+  }
+  if (sites) {
+    std::fprintf(stderr, "== retry, side %d\n", static_cast<int>(state.range(0)));
+    bench::PrintAllocationSites(stderr);
   }
   if (retries == 0) return;
   state.counters["total_ms"] = total / static_cast<double>(retries);

@@ -1,6 +1,7 @@
 #include "game/model/block_grid.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "game/model/block_base_controller.h"
@@ -8,12 +9,14 @@
 namespace tw {
 
 namespace {
-// What grids that went away leave behind: their brick table (every entry without a brick)
-// and their bricks (every cell empty). Never freed: grids held by statics go away during
-// static destruction.
+constexpr size_t SLAB_BRICKS = 64;
+// What grids that went away leave behind: their brick table (every entry null) and their
+// bricks (every cell empty), and the slabs the bricks are cut from. Never freed: grids held
+// by statics go away during static destruction.
 struct Spare {
-  std::vector<std::vector<Ref<BlockBaseController>>> table;
-  std::vector<std::vector<Ref<BlockBaseController>>> bricks;
+  std::vector<Ref<BlockBaseController>*> table;
+  std::vector<Ref<BlockBaseController>*> bricks;
+  std::vector<std::unique_ptr<Ref<BlockBaseController>[]>> slabs;
 };
 Spare& Spares() {
   static auto* spare = new Spare();
@@ -27,7 +30,25 @@ BlockGrid::BlockGrid(GridPos s) : size(glm::max(s, GridPos(0))), usedMin(size) {
                        static_cast<size_t>(bricksSize.z);
   Spare& spare = Spares();
   if (spare.table.capacity() >= count) bricks = std::move(spare.table);
-  bricks.resize(count);
+  bricks.assign(count, nullptr);
+}
+
+BlockGrid::BlockGrid(const BlockGrid& other)
+    : size(other.size),
+      usedMin(other.usedMin),
+      usedMax(other.usedMax),
+      bricksSize(other.bricksSize),
+      bricks(other.bricks.size(), nullptr) {
+  for (size_t i = 0; i < bricks.size(); ++i) {
+    if (!other.bricks[i]) continue;
+    bricks[i] = TakeBrick();
+    std::copy_n(other.bricks[i], BRICK_CELLS, bricks[i]);
+  }
+}
+
+BlockGrid& BlockGrid::operator=(const BlockGrid& other) {
+  if (this != &other) *this = BlockGrid(other);
+  return *this;
 }
 
 BlockGrid::BlockGrid(BlockGrid&& other) noexcept
@@ -55,24 +76,29 @@ BlockGrid::~BlockGrid() {
   Recycle();
 }
 
-BlockGrid::Brick BlockGrid::TakeBrick() {
-  std::vector<Brick>& spare = Spares().bricks;
-  if (spare.empty()) return Brick(static_cast<size_t>(BRICK * BRICK * BRICK));
-  Brick brick = std::move(spare.back());
-  spare.pop_back();
+BlockGrid::Cell* BlockGrid::TakeBrick() {
+  Spare& spare = Spares();
+  if (spare.bricks.empty()) {
+    spare.slabs.push_back(std::make_unique<Cell[]>(SLAB_BRICKS * BRICK_CELLS));
+    Cell* slab = spare.slabs.back().get();
+    // Room for every brick there is, so giving them back never allocates.
+    spare.bricks.reserve(spare.slabs.size() * SLAB_BRICKS);
+    for (size_t i = SLAB_BRICKS; i-- > 0;) spare.bricks.push_back(slab + i * BRICK_CELLS);
+  }
+  Cell* brick = spare.bricks.back();
+  spare.bricks.pop_back();
   return brick;
 }
 
 void BlockGrid::Recycle() {
   if (bricks.capacity() == 0) return;
   Spare& spare = Spares();
-  for (Brick& brick : bricks) {
-    if (brick.empty()) continue;
-    std::fill(brick.begin(), brick.end(), Ref<BlockBaseController>());
-    spare.bricks.push_back(std::move(brick));
-    brick = Brick();
+  for (Cell*& brick : bricks) {
+    if (!brick) continue;
+    std::fill_n(brick, BRICK_CELLS, Cell());
+    spare.bricks.push_back(brick);
+    brick = nullptr;
   }
-  bricks.clear();
   if (spare.table.capacity() < bricks.capacity()) spare.table = std::move(bricks);
   bricks = {};
   size = usedMin = usedMax = bricksSize = GridPos(0);

@@ -16,8 +16,8 @@ class BlockGrid {
   // Sizes along x, y and z; every cell empty. Negative sizes count as zero.
   explicit BlockGrid(GridPos size);
   BlockGrid(int sizeX, int sizeY, int sizeZ) : BlockGrid(GridPos(sizeX, sizeY, sizeZ)) {}
-  BlockGrid(const BlockGrid&) = default;
-  BlockGrid& operator=(const BlockGrid&) = default;
+  BlockGrid(const BlockGrid& other);
+  BlockGrid& operator=(const BlockGrid& other);
   BlockGrid(BlockGrid&& other) noexcept;
   BlockGrid& operator=(BlockGrid&& other) noexcept;
   ~BlockGrid();
@@ -31,14 +31,14 @@ class BlockGrid {
   // Nothing outside the grid, for an empty cell and for a destroyed block.
   BlockBaseController* Get(const GridPos& pos) const {
     if (!Contains(pos)) return nullptr;
-    const Brick& brick = bricks[BrickIndex(pos)];
-    return brick.empty() ? nullptr : brick[CellInBrick(pos)].Get();
+    const Cell* brick = bricks[BrickIndex(pos)];
+    return brick ? brick[CellInBrick(pos)].Get() : nullptr;
   }
   // Ignored outside the grid.
   void Set(const GridPos& pos, BlockBaseController* block) {
     if (!Contains(pos)) return;
-    Brick& brick = bricks[BrickIndex(pos)];
-    if (brick.empty()) {
+    Cell*& brick = bricks[BrickIndex(pos)];
+    if (!brick) {
       if (!block) return;
       brick = TakeBrick();
     }
@@ -58,8 +58,8 @@ class BlockGrid {
       for (int z = usedMin.z; z < usedMax.z; ++z) {
         for (int x = usedMin.x; x < usedMax.x;) {
           const GridPos pos{x, y, z};
-          const Brick& brick = bricks[BrickIndex(pos)];
-          if (brick.empty()) {
+          const Cell* brick = bricks[BrickIndex(pos)];
+          if (!brick) {
             x = (x / BRICK + 1) * BRICK;
             continue;
           }
@@ -78,8 +78,8 @@ class BlockGrid {
   // than its blocks, and storage for all of it would be cleared and faulted in on every
   // build.
   static constexpr int BRICK = 8;
-  // BRICK^3 cells [y][z][x], or none while no block was ever set in it.
-  using Brick = std::vector<Ref<BlockBaseController>>;
+  static constexpr size_t BRICK_CELLS = static_cast<size_t>(BRICK) * BRICK * BRICK;
+  using Cell = Ref<BlockBaseController>;
 
   size_t BrickIndex(const GridPos& p) const {
     return (static_cast<size_t>(p.y / BRICK) * static_cast<size_t>(bricksSize.z) +
@@ -91,8 +91,9 @@ class BlockGrid {
     return (static_cast<size_t>(p.y % BRICK) * BRICK + static_cast<size_t>(p.z % BRICK)) * BRICK +
            static_cast<size_t>(p.x % BRICK);
   }
-  // An empty brick, from those of grids that went away when there is one.
-  static Brick TakeBrick();
+  // BRICK_CELLS empty cells [y][z][x], from those grids that went away left, else from a new
+  // slab of many bricks (one allocation for a stage's worth).
+  static Cell* TakeBrick();
   // Empties the bricks and keeps them, and the brick table, for the next grid (a retry
   // builds one of the same size), so a build after the first allocates nothing here.
   void Recycle();
@@ -102,7 +103,7 @@ class BlockGrid {
   GridPos usedMin{0, 0, 0};
   GridPos usedMax{0, 0, 0};
   GridPos bricksSize{0, 0, 0};  // bricks along x, y and z
-  std::vector<Brick> bricks;
+  std::vector<Cell*> bricks;    // null while no block was ever set in the brick
 };
 
 }  // namespace tw

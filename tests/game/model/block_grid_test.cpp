@@ -78,6 +78,27 @@ TEST_F(BlockGridTest, BlocksFarApartInALargeGridReadAndScanAsInADenseOne) {
                                                  {36, 20, 139}}));
 }
 
+// A copy has cells of its own: changing either leaves the other as it was, and both give
+// their storage back when they go.
+TEST_F(BlockGridTest, ACopyHoldsCellsOfItsOwn) {
+  BlockGrid original(GridPos(20));
+  BlockBaseController* a = NewBlock();
+  BlockBaseController* b = NewBlock();
+  original.Set({1, 2, 3}, a);
+  original.Set({17, 9, 12}, b);
+  BlockGrid copy = original;
+  BlockGrid assigned(GridPos(3));
+  assigned = original;
+  copy.Set({1, 2, 3}, nullptr);
+  copy.Set({5, 5, 5}, b);
+  assigned.Set({17, 9, 12}, a);
+  EXPECT_EQ(Visited(original), (std::vector<GridPos>{{1, 2, 3}, {17, 9, 12}}));
+  EXPECT_EQ(original.Get({17, 9, 12}), b);
+  EXPECT_EQ(Visited(copy), (std::vector<GridPos>{{5, 5, 5}, {17, 9, 12}}));
+  EXPECT_EQ(assigned.Get({17, 9, 12}), a);
+  EXPECT_EQ(assigned.Get({1, 2, 3}), a);
+}
+
 // A grid takes over the storage of one that went away: it must start empty all the same,
 // whatever the sizes of the two.
 TEST_F(BlockGridTest, AGridMadeAfterAnotherWentAwayStartsEmpty) {
