@@ -433,7 +433,8 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
 
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const glm::mat4 view = camera->ViewMatrix();
-  const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * view;
+  const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+  const glm::mat4 viewProjection = projection * view;
   const RenderSettings& s = RenderSettings::I();
   glUseProgram(litProgram);
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -452,7 +453,7 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // Unchanged batches keep last frame's instances in the buffer.
-  if (batcher.Gather(view, camera->nearClip, s.rimStrength)) UploadInstances();
+  if (batcher.Gather(view, projection, camera->nearClip, s.rimStrength)) UploadInstances();
   DrawStill(towardCamera);
   size_t batch = 0;
   for (const MeshBatcher::Batch& b : batcher.Opaque()) DrawBatch(b, batchFirst[batch++]);

@@ -65,6 +65,23 @@ size_t RunOf(const glm::vec3& normal) {
   return static_cast<size_t>(axis * 2 + (normal[axis] < 0.0f ? 1 : 0));
 }
 
+// Whether a mesh's box, placed by `model`, lies wholly outside the view volume. The camera is
+// orthographic, so clip space is an affine image of the world and the box's clip-space bounds
+// follow from its centre and the absolute matrix. A hair of slack keeps anything that touches
+// an edge; a broken pose compares false and stays drawn.
+bool OutsideView(const glm::mat4& viewProjection, const glm::mat4& model, const Mesh& mesh) {
+  constexpr float EDGE = 1.0f + 1.0e-4f;
+  const glm::mat4 toClip = viewProjection * model;
+  const glm::vec3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+  const glm::vec3 centre =
+      glm::vec3(toClip * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
+  const glm::vec3 reach = glm::abs(glm::vec3(toClip[0])) * half.x +
+                          glm::abs(glm::vec3(toClip[1])) * half.y +
+                          glm::abs(glm::vec3(toClip[2])) * half.z;
+  return glm::any(glm::greaterThan(centre - reach, glm::vec3(EDGE))) ||
+         glm::any(glm::lessThan(centre + reach, glm::vec3(-EDGE)));
+}
+
 }  // namespace
 
 const glm::mat4& MeshBatcher::ParentMatrix(const Transform& parent) {
@@ -118,12 +135,14 @@ void MeshBatcher::LeaveOutEnclosed(const glm::mat4& view, float near) {
 
 MeshBatcher::MeshBatcher() : serial(NextSerial()) {}
 
-bool MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
+bool MeshBatcher::Gather(const glm::mat4& view, const glm::mat4& projection, float near,
+                         float defaultRim) {
   ++frame;
   const Stamp now{Transform::PoseChanges(),
                   Material::Changes(),
                   MeshRenderer::Changes(),
                   view,
+                  projection,
                   near,
                   defaultRim};
   if (gathered && now == last && frame < nextLook) return false;
@@ -167,12 +186,22 @@ bool MeshBatcher::Gather(const glm::mat4& view, float near, float defaultRim) {
     GroupFor(r->GetMesh(), o.mirrored).instances.push_back(r->seen.instance);
   }
   LeaveOutEnclosed(view, near);
-  for (const MeshGroup& g : groups) {
+  // Out of view objects are not sent at all: a stage rising in from below costs nothing.
+  const glm::mat4 viewProjection = projection * view;
+  for (MeshGroup& g : groups) {
+    if (g.instances.empty()) continue;
+    const Mesh& mesh = **g.mesh;
+    std::erase_if(g.instances, [&](const MeshInstance& i) {
+      return OutsideView(viewProjection, i.model, mesh);
+    });
     if (g.instances.empty()) continue;
     opaque.push_back({g.mesh, g.mirrored, g.instances.data(), g.instances.size()});
     instanceCount += g.instances.size();
   }
 
+  std::erase_if(seeThrough, [&](const SeeThrough& s) {
+    return OutsideView(viewProjection, seeThroughUnsorted[s.order].model, **s.mesh);
+  });
   if (seeThrough.empty()) return true;
   // Farthest first, so nearer see-through surfaces blend over farther ones; equally far ones
   // keep the order they were enabled in.

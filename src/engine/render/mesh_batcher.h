@@ -84,10 +84,12 @@ class MeshBatcher {
 
   MeshBatcher();
 
-  // Reads MeshRenderer::Visible() for a camera with this view matrix and near plane. Opaque
-  // objects that cubes on cells enclose (SolidCells) are left out. False when nothing drawn
-  // changed since the last call: the batches, their instances and the still mesh stand.
-  bool Gather(const glm::mat4& view, float near, float defaultRim);
+  // Reads MeshRenderer::Visible() for a camera with this view and (orthographic) projection
+  // matrix and near plane. Opaque objects that cubes on cells enclose (SolidCells), and objects
+  // whose box lies wholly outside the view volume, are left out of the batches. False when
+  // nothing drawn changed since the last call: the batches, their instances and the still mesh
+  // stand.
+  bool Gather(const glm::mat4& view, const glm::mat4& projection, float near, float defaultRim);
 
   const std::vector<Batch>& Opaque() const { return opaque; }
   const std::vector<Batch>& Transparent() const { return transparent; }
@@ -116,6 +118,7 @@ class MeshBatcher {
   struct Stamp {
     uint64_t poses = 0, materials = 0, renderers = 0;
     glm::mat4 view{0.0f};
+    glm::mat4 projection{0.0f};
     float near = 0.0f, rim = 0.0f;
     bool operator==(const Stamp&) const = default;
   };

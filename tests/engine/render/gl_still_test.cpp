@@ -156,7 +156,7 @@ TEST_F(GlStillTest, ChangesInSuccessiveFramesEachShowAtOnce) {
 TEST_F(GlStillTest, OnlyTrianglesThatCanShowAreKept) {
   MeshBatcher batcher;
   for (uint64_t i = 0; i <= MeshBatcher::STILL_AFTER_FRAMES; ++i) {
-    batcher.Gather(camera->ViewMatrix(), camera->nearClip, 0.0f);
+    batcher.Gather(camera->ViewMatrix(), camera->ProjectionMatrix(1.0f), camera->nearClip, 0.0f);
   }
   ASSERT_TRUE(batcher.StillShown());
   // The block's outside (9 faces on top and below, 6 on each side) and the top tiles without
