@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "game/flow/game_scene.h"
 #include "game/input/input_router.h"
+#include "game/stage_data/resume_record.h"
 #include "game/stage_data/stage_data_holder.h"
 #include "game/state/game_state_handler.h"
 
@@ -74,6 +75,13 @@ bool StageSnapshot::Open(glm::ivec2 size, std::string& error) {
 std::optional<Image> StageSnapshot::Take(const StageCatalogueData& catalogue, IdSet stage,
                                          const std::vector<MoveToken>& moves, int settleFrames,
                                          std::string& error) {
+  // Every panel starts from the stage's beginning: entering the stage of the panel before
+  // would otherwise play that panel's moves again first (the resume record).
+  std::string deleteError;
+  if (!ResumeRecordFile::Delete(&deleteError)) {
+    error = "the resume record of the panel before stays: " + deleteError;
+    return std::nullopt;
+  }
   if (!booted) {
     StageCatalogue read = StageCatalogue::FromData(catalogue);
     auto content = std::make_shared<GameContent>();
@@ -104,9 +112,17 @@ std::optional<Image> StageSnapshot::Take(const StageCatalogueData& catalogue, Id
   const bool played = FramesUntil([&driver, &moves] {
     return driver.Issued() >= moves.size() && !InputRouter::IsActionDoing();
   });
+  const size_t passedOver = driver.Skipped() + driver.Dropped();
   driverObject.Destroy();
   if (!played) {
     error = "the moves on stage " + stage.ToString() + " did not finish";
+    return std::nullopt;
+  }
+  // A move the game would not take leaves a panel other than the one drawn (the pieces
+  // fallen out, say).
+  if (passedOver != 0) {
+    error = std::to_string(passedOver) + " of the moves on stage " + stage.ToString() +
+            " were not played (the game was over or the stage left)";
     return std::nullopt;
   }
   Frames(settleFrames);

@@ -32,9 +32,10 @@ class StageSnapshot {
 
   // Opens the window, `size` drawable pixels. False (with `error`) without a GL context.
   bool Open(glm::ivec2 size, std::string& error);
-  // Boots the game scene on `catalogue` (the first call) or loads `stage` in it, waits for
-  // play, plays `moves`, runs `settleFrames` more frames and draws. Nothing (with `error`) when
-  // the stage never comes into play or the moves do not finish.
+  // Boots the game scene on `catalogue` (the first call) or loads `stage` in it from its
+  // beginning, waits for play, plays `moves`, runs `settleFrames` more frames and draws.
+  // Nothing (with `error`) when the stage never comes into play or a move does not finish or
+  // is not played.
   std::optional<Image> Take(const StageCatalogueData& catalogue, IdSet stage,
                             const std::vector<MoveToken>& moves, int settleFrames,
                             std::string& error);
