@@ -37,7 +37,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--moves", "TOKENS", "play these inputs, one per turn: +x -x +z -z undo retry wait:SECONDS"},
     {"--script", "TOKENS",
      "play these in order from the first frame: the moves of --moves, key:NAME, tap:X,Y, "
-     "drag:X1,Y1,X2,Y2,SECONDS, wait:SECONDS (unscaled, on any screen)"},
+     "drag:X1,Y1,X2,Y2,SECONDS, wheel:X,Y,NOTCHES (negative: towards you), wait:SECONDS (unscaled, "
+     "on any screen)"},
     {"--trace", nullptr, "one JSON object per line on standard output for each game event"},
     {"--exit-on", "EVENT", "stop after Cleared, GameOver or Idle (no move left, no turn running)"},
     {"--max-seconds", "S", "stop after S seconds of game time"},
@@ -182,12 +183,29 @@ std::optional<ScriptToken> ParseScriptToken(std::string_view token, std::string&
     t.seconds = n[4];
     return t;
   }
+  if (starts("wheel:")) {
+    t.kind = K::Wheel;
+    // Numbers here are unsigned: a minus goes with the notches only.
+    std::string args(token.substr(6));
+    const size_t last = args.rfind(',');
+    const bool towards = last != std::string::npos && args.compare(last + 1, 1, "-") == 0;
+    if (towards) args.erase(last + 1, 1);
+    if (!ParseNumbers(args, 3, n)) {
+      why = "wheel wants X,Y,NOTCHES, like wheel:540,960,-3";
+      return std::nullopt;
+    }
+    t.fromX = static_cast<float>(n[0]);
+    t.fromY = static_cast<float>(n[1]);
+    t.notches = static_cast<float>(towards ? -n[2] : n[2]);
+    return t;
+  }
   if (auto move = ParseMove(token)) {
     t.kind = K::Move;
     t.move = *move;
     return t;
   }
-  why = "not a token (+x -x +z -z undo retry key:NAME tap:X,Y drag:X1,Y1,X2,Y2,S wait:S)";
+  why =
+      "not a token (+x -x +z -z undo retry key:NAME tap:X,Y drag:X1,Y1,X2,Y2,S wheel:X,Y,N wait:S)";
   return std::nullopt;
 }
 

@@ -28,13 +28,14 @@ struct MoveToken {
 
 // One input of --script.
 struct ScriptToken {
-  enum class Kind { Move, Key, Tap, Drag, Wait };
+  enum class Kind { Move, Key, Tap, Drag, Wheel, Wait };
   Kind kind = Kind::Move;
   MoveToken move;       // Move: a token of --moves but wait
   std::string keyName;  // Key: as typed; the platform looks it up
-  // Tap at `from`; Drag from `from` to `to`. Canvas reference units, x from the left, y from
-  // the top.
+  // Tap at `from`; Drag from `from` to `to`; Wheel at `from`, `notches` away from the player
+  // (negative: towards). Canvas reference units, x from the left, y from the top.
   float fromX = 0, fromY = 0, toX = 0, toY = 0;
+  float notches = 0;
   double seconds = 0;  // Drag: its length; Wait: unscaled seconds
   bool operator==(const ScriptToken&) const = default;
 };

@@ -31,6 +31,8 @@ std::string ScriptTokenName(const ScriptToken& token) {
     case ScriptToken::Kind::Drag:
       return fmt::format("drag:{},{},{},{},{}", token.fromX, token.fromY, token.toX, token.toY,
                          token.seconds);
+    case ScriptToken::Kind::Wheel:
+      return fmt::format("wheel:{},{},{}", token.fromX, token.fromY, token.notches);
     case ScriptToken::Kind::Wait:
       return fmt::format("wait:{}", token.seconds);
   }
@@ -108,6 +110,14 @@ bool ScriptDriver::Play(const ScriptToken& token) {
       input.InjectPointer(SCRIPT_POINTER, from + (to - from) * static_cast<float>(t), 1);
       if (t < 1.0) return false;
       input.InjectPointer(SCRIPT_POINTER, to, 2);
+      settleFrames = 1;
+      return true;
+    }
+    case ScriptToken::Kind::Wheel: {
+      // The mouse moves there first, so hover follows as with a real wheel.
+      const glm::vec2 at = ReferenceToScreen({token.fromX, token.fromY});
+      input.InjectPointer(SCRIPT_POINTER, at, 1);
+      input.InjectWheel({0.0f, token.notches}, at);
       settleFrames = 1;
       return true;
     }

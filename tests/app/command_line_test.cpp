@@ -101,10 +101,11 @@ TEST_F(CommandLineTest, GoodValues) {
 TEST_F(CommandLineTest, ScriptTokensKeepTheirOrderAndTheirNumbers) {
   using K = ScriptToken::Kind;
   CommandLineResult r = ParseCommandLine(
-      {"--script", "+x undo  key:return tap:540,960.5 drag:900,960,180,960,0.3 wait:7"});
+      {"--script",
+       "+x undo  key:return tap:540,960.5 drag:900,960,180,960,0.3 wait:7 wheel:540,700,-2.5"});
   ASSERT_TRUE(r.options && r.options->script) << r.error;
   const std::vector<ScriptToken>& t = *r.options->script;
-  ASSERT_EQ(t.size(), 6u);
+  ASSERT_EQ(t.size(), 7u);
   EXPECT_EQ(t[0].kind, K::Move);
   EXPECT_EQ(t[0].move.kind, MoveToken::Kind::XPlus);
   EXPECT_EQ(t[1].move.kind, MoveToken::Kind::Undo);
@@ -118,6 +119,9 @@ TEST_F(CommandLineTest, ScriptTokensKeepTheirOrderAndTheirNumbers) {
   EXPECT_DOUBLE_EQ(t[4].seconds, 0.3);
   EXPECT_EQ(t[5].kind, K::Wait);
   EXPECT_DOUBLE_EQ(t[5].seconds, 7.0);
+  EXPECT_EQ(t[6].kind, K::Wheel);
+  EXPECT_FLOAT_EQ(t[6].fromY, 700.0f);
+  EXPECT_FLOAT_EQ(t[6].notches, -2.5f);
 }
 
 TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
@@ -174,6 +178,8 @@ TEST_F(CommandLineTest, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--script", "tap:1"}, "tap:1"},
       {{"--script", "tap:1,-2"}, "tap:1,-2"},
       {{"--script", "drag:1,2,3,4"}, "drag:1,2,3,4"},
+      {{"--script", "wheel:1,2"}, "wheel:1,2"},
+      {{"--script", "wheel:1,-2,3"}, "wheel:1,-2,3"},
       {{"--script", "key:"}, "key:"},
       {{"--script", "wait:soon"}, "wait:soon"},
       {{"--script", "  "}, "--script"},

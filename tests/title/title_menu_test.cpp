@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/kit/widgets/button_filler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "title/title_fixture.h"
 
@@ -130,6 +133,100 @@ TEST_F(TitleMenuTest, BackFromTheCreditsTheirButtonHasTheFocusSoEnterOpensThemAg
     Frames(30);
     ASSERT_EQ(OpenMenus(), 0);
   }
+}
+
+// The credits open, their scroll view at the start.
+class CreditScrollTest : public TitleMenuTest {
+ protected:
+  void OpenCredits() {
+    OpenMenu();
+    Press(ButtonIn(menu->MainGroup(), 0));
+    ASSERT_TRUE(Shows(menu->CreditGroup()));
+    std::vector<ScrollRect*> views =
+        menu->CreditGroup()->Object().GetComponentsInChildren<ScrollRect>();
+    ASSERT_EQ(views.size(), 1u);
+    scroll = views.front();
+    ASSERT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+  }
+  float ContentY() const { return scroll->Content()->anchoredPosition.y; }
+  void Wheel(float notches, glm::vec2 at) {
+    engine().GetInput().InjectWheel({0.0f, notches}, at);
+    Frames(1);
+  }
+  SceneObject* Focused() { return EventSystem::Current()->Focus().Focused(); }
+  SceneObject* CloseButton() {
+    return &menu->CreditGroup()->Object().GetComponentsInChildren<ButtonFiller>().back()->Object();
+  }
+
+  ScrollRect* scroll = nullptr;
+};
+
+TEST_F(CreditScrollTest, TheWheelOverThemScrollsThemAStepANotchUpToTheirEnds) {
+  OpenCredits();
+  const glm::vec2 view = Centre(*scroll);
+  const float start = ContentY();
+  Wheel(-1.0f, view);
+  EXPECT_NEAR(ContentY() - start, scroll->scrollStep, 0.01f)
+      << "towards the player shows what follows";
+  Wheel(1.0f, view);
+  EXPECT_NEAR(ContentY(), start, 0.01f);
+  // Past an end it stops there, with no stretch to spring back from.
+  Wheel(1.0f, view);
+  EXPECT_NEAR(ContentY(), start, 0.01f);
+  Wheel(-1000.0f, view);
+  Frames(1);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f);
+  const float end = ContentY();
+  Frames(30);
+  EXPECT_FLOAT_EQ(ContentY(), end);
+  // Over the close button the wheel is not the list's.
+  Wheel(3.0f, Centre(*CloseButton()->GetComponent<RectTransform>()));
+  EXPECT_FLOAT_EQ(ContentY(), end);
+}
+
+TEST_F(CreditScrollTest, TheKeysReadThemToTheirEndBeforeTheFocusGoesToTheButtons) {
+  OpenCredits();
+  const float start = ContentY();
+  for (int i = 1; i <= 3; ++i) {
+    TapKey(Key::Down);
+    EXPECT_NEAR(ContentY() - start, static_cast<float>(i) * scroll->scrollStep, 0.01f);
+    EXPECT_NE(Focused(), CloseButton());
+  }
+  const float page = scroll->ViewBounds().size.y - scroll->scrollStep;
+  float before = ContentY();
+  TapKey(Key::PageDown);
+  EXPECT_NEAR(ContentY() - before, page, 0.01f) << "a page keeps a step of the last in sight";
+  int pages = 1;
+  while (scroll->VerticalNormalizedPosition() > 1e-4f && pages < 1000) {
+    before = ContentY();
+    TapKey(Key::PageDown);
+    ++pages;
+    ASSERT_GT(ContentY(), before);
+    ASSERT_NE(Focused(), CloseButton());
+  }
+  EXPECT_LT(pages, 1000);
+  // At the end the next Down leaves for the buttons, and the text stays read to its end.
+  const float end = ContentY();
+  TapKey(Key::PageDown);
+  EXPECT_FLOAT_EQ(ContentY(), end);
+  TapKey(Key::Down);
+  TapKey(Key::Right);
+  EXPECT_EQ(Focused(), CloseButton());
+  EXPECT_FLOAT_EQ(ContentY(), end);
+  TapKey(Key::Up);
+  EXPECT_NEAR(end - ContentY(), scroll->scrollStep, 0.01f) << "Up reads back";
+  EXPECT_EQ(Focused(), CloseButton());
+  TapKey(Key::PageUp);
+  EXPECT_NEAR(end - ContentY(), scroll->scrollStep + page, 0.01f);
+  // Tab moves the focus as ever and leaves the text where it is.
+  const float read = ContentY();
+  const std::vector<SceneObject*> order = FocusNavigator::Candidates();
+  const auto at = std::find(order.begin(), order.end(), CloseButton());
+  ASSERT_NE(at, order.end());
+  SceneObject* next = std::next(at) == order.end() ? order.front() : *std::next(at);
+  TapKey(Key::Tab);
+  EXPECT_EQ(Focused(), next);
+  EXPECT_FLOAT_EQ(ContentY(), read);
 }
 
 TEST_F(TitleMenuTest, EscapeGoesBackOneView) {

@@ -79,6 +79,11 @@ void Input::PointerUp(int id, glm::vec2 position) {
   it->down = false;
 }
 
+void Input::TurnWheel(glm::vec2 notches, glm::vec2 position) {
+  wheel += notches;
+  wheelPosition = position;
+}
+
 void Input::InjectPointer(int id, glm::vec2 position, int action) {
   injectedPointers.push_back({id, position, action});
 }
@@ -90,6 +95,7 @@ void Input::BeginFrame() {
   stickReach = stick;
   repeated.fill(false);
   typed.clear();
+  wheel = glm::vec2(0.0f);
   // Lifted touches leave after the frame that reported them.
   std::erase_if(pointers, [](const PointerState& p) { return !p.down && p.wentUp; });
   for (auto& p : pointers) {
@@ -139,6 +145,9 @@ void Input::ApplyInjected() {
     if (e.action == 1) PointerMove(e.id, e.position);
     if (e.action == 2) PointerUp(e.id, e.position);
   }
+  auto wheels = std::move(injectedWheels);
+  injectedWheels.clear();
+  for (const WheelEvent& e : wheels) TurnWheel(e.notches, e.position);
 }
 
 void Input::ReleaseAll() {

@@ -32,6 +32,8 @@ enum class Key {
   Tab,
   Home,
   End,
+  PageUp,
+  PageDown,
   M,
   H,
   Count
@@ -128,6 +130,16 @@ class Input {
   void InjectPointer(int id, glm::vec2 position, int action);  // 0 down, 1 move, 2 up
   const std::vector<PointerState>& Pointers() const { return pointers; }
 
+  // Mouse wheel notches turned this frame (y up: away from the player; x right) and where
+  // the mouse was, in window pixels.
+  glm::vec2 Wheel() const { return wheel; }
+  glm::vec2 WheelPosition() const { return wheelPosition; }
+  void TurnWheel(glm::vec2 notches, glm::vec2 position);
+  // Applies at the next frame's poll, like a real event.
+  void InjectWheel(glm::vec2 notches, glm::vec2 position) {
+    injectedWheels.push_back({notches, position});
+  }
+
   // Frame loop.
   void BeginFrame();
   void ApplyInjected();
@@ -174,6 +186,13 @@ class Input {
   };
   std::vector<PadEvent> injectedPads;
   std::vector<PointerState> pointers;
+  struct WheelEvent {
+    glm::vec2 notches;
+    glm::vec2 position;
+  };
+  std::vector<WheelEvent> injectedWheels;
+  glm::vec2 wheel{0.0f};
+  glm::vec2 wheelPosition{0.0f};
 };
 
 }  // namespace tw

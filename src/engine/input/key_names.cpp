@@ -54,6 +54,10 @@ const char* KeyName(Key key) {
       return "Home";
     case Key::End:
       return "End";
+    case Key::PageUp:
+      return "PageUp";
+    case Key::PageDown:
+      return "PageDown";
     case Key::Count:
       break;
   }

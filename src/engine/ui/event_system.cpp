@@ -241,11 +241,24 @@ void EventSystem::Process(int id, glm::vec2 position, bool wentDown, bool down, 
   r.lastPosition = position;
 }
 
+void EventSystem::ProcessWheel(const Input& input) {
+  if (input.Wheel() == glm::vec2(0.0f)) return;
+  Graphic* graphic = Raycast(input.WheelPosition());
+  SceneObject* target = HandlerObject<IScrollHandler>(graphic ? &graphic->Object() : nullptr);
+  if (!target) return;
+  PointerEventData e;
+  e.position = input.WheelPosition();
+  e.pointerEnter = &graphic->Object();
+  e.scrollDelta = input.Wheel();
+  Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
 void EventSystem::Update() {
   for (auto& [id, r] : records) r.seenThisFrame = false;
   // A copy: handlers may inject input or change the scene.
   const std::vector<PointerState> pointers = Engine::I().GetInput().Pointers();
   for (const PointerState& p : pointers) Process(p.id, p.position, p.wentDown, p.down, p.wentUp);
+  ProcessWheel(Engine::I().GetInput());
   for (auto it = records.begin(); it != records.end();) {
     if (!it->second.seenThisFrame) {
       Cancel(it->first, it->second);

@@ -13,6 +13,7 @@
 namespace tw {
 
 class Graphic;
+class Input;
 class SceneObject;
 
 // Turns the input's pointers (mouse and touch alike) into UI events, in its Update (frame
@@ -24,6 +25,7 @@ class SceneObject;
 //      takes away its click,
 //   4. up, then click (when up lands on what took the down), then end drag,
 //      when the pointer went up; a touch that lifted exits the frame after.
+// Then a turn of the mouse wheel goes to the scroll handler under the mouse.
 // Only the topmost graphic under a pointer is hit (see Raycast). Then the keys move the
 // keyboard focus (see FocusNavigator).
 class EventSystem : public Component {
@@ -75,6 +77,7 @@ class EventSystem : public Component {
     bool seenThisFrame = false;
   };
   void Process(int id, glm::vec2 position, bool wentDown, bool down, bool wentUp);
+  void ProcessWheel(const Input& input);
   void Cancel(int id, Record& r);
   void SetHover(Record& r, SceneObject* target, PointerEventData& e);
   PointerEventData MakeEvent(int id, const Record& r, glm::vec2 position, glm::vec2 delta) const;

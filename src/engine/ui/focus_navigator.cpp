@@ -22,6 +22,11 @@ std::vector<IPageHandler*>& PageHandlers() {
   return *list;
 }
 
+std::vector<IScrollKeyHandler*>& ScrollKeyHandlers() {
+  static auto* list = new std::vector<IScrollKeyHandler*>();
+  return *list;
+}
+
 IFocusable* FocusableOn(const SceneObject& o) {
   for (IFocusable* f : o.GetComponents<IFocusable>()) {
     auto* c = dynamic_cast<Component*>(f);
@@ -204,6 +209,33 @@ bool FocusNavigator::Page(int step) {
   return false;
 }
 
+bool FocusNavigator::ScrollByKey(MoveDirection direction, bool page) {
+  const auto list = Candidates();
+  IScrollKeyHandler* only = nullptr;
+  for (IScrollKeyHandler* h : ScrollKeyHandlers()) {
+    auto* c = dynamic_cast<Component*>(h);
+    if (!c || !c->IsActiveAndEnabled() || !h->ScrollsWithKey(direction)) continue;
+    if (!Reachable(c->Object())) continue;
+    // Moving the focus through what it holds scrolls it already.
+    const Transform& view = c->GetTransform();
+    if (std::any_of(list.begin(), list.end(),
+                    [&](SceneObject* o) { return o->GetTransform().IsChildOf(view); })) {
+      continue;
+    }
+    if (only) return false;
+    only = h;
+  }
+  return only && only->OnScrollKey(direction, page);
+}
+
+void FocusNavigator::AddScrollKeyHandler(IScrollKeyHandler* handler) {
+  ScrollKeyHandlers().push_back(handler);
+}
+
+void FocusNavigator::RemoveScrollKeyHandler(IScrollKeyHandler* handler) {
+  std::erase(ScrollKeyHandlers(), handler);
+}
+
 void FocusNavigator::AddPageHandler(IPageHandler* handler) {
   PageHandlers().push_back(handler);
 }
@@ -240,8 +272,15 @@ void FocusNavigator::Update(const Input& input) {
     };
     if (pressed(Key::Left, PadButton::DPadLeft) && !Page(-1)) Move(MoveDirection::Left);
     if (pressed(Key::Right, PadButton::DPadRight) && !Page(1)) Move(MoveDirection::Right);
-    if (pressed(Key::Up, PadButton::DPadUp)) Move(MoveDirection::Up);
-    if (pressed(Key::Down, PadButton::DPadDown)) Move(MoveDirection::Down);
+    // A text to read scrolls to its end before the focus leaves for the buttons.
+    if (pressed(Key::Up, PadButton::DPadUp) && !ScrollByKey(MoveDirection::Up)) {
+      Move(MoveDirection::Up);
+    }
+    if (pressed(Key::Down, PadButton::DPadDown) && !ScrollByKey(MoveDirection::Down)) {
+      Move(MoveDirection::Down);
+    }
+    if (input.GetKeyDownOrRepeat(Key::PageUp)) ScrollByKey(MoveDirection::Up, true);
+    if (input.GetKeyDownOrRepeat(Key::PageDown)) ScrollByKey(MoveDirection::Down, true);
   }
   // A on a game controller confirms as Enter does.
   if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) ||

@@ -15,7 +15,10 @@ class SceneObject;
 // Keyboard focus over the UI, so every screen works without a pointer. Tab and Shift+Tab
 // step through what can be focused in drawing order (lowest canvas first, parents before
 // children); the arrow keys move to the nearest one in their direction, but Left and Right
-// turn the pages of a live paged view first; Enter or Space press what has the focus. A
+// turn the pages of a live paged view first, and Up and Down scroll the one scroll view on
+// screen with nothing focusable in it (a text) until its end (Page Up and Page Down by
+// the view's height); Enter or Space press what has
+// the focus. A
 // game controller's d-pad goes as the arrows and its A as Enter. A
 // focused text field takes every key but Escape (which ends its editing) and Tab.
 //
@@ -40,6 +43,9 @@ class FocusNavigator {
   void Submit();
   // Turns the pages of the live paged view; false when there is none.
   bool Page(int step);
+  // Scrolls the one reachable scroll view with nothing focusable in it; false when there is
+  // none, or more than one, or it is at that end.
+  bool ScrollByKey(MoveDirection direction, bool page = false);
 
   // Everything that can be focused now, in Tab order.
   static std::vector<SceneObject*> Candidates();
@@ -52,6 +58,8 @@ class FocusNavigator {
 
   static void AddPageHandler(IPageHandler* handler);
   static void RemovePageHandler(IPageHandler* handler);
+  static void AddScrollKeyHandler(IScrollKeyHandler* handler);
+  static void RemoveScrollKeyHandler(IScrollKeyHandler* handler);
 
  private:
   Ref<SceneObject> focused;

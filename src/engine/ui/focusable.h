@@ -28,6 +28,18 @@ class IPageHandler {
   virtual bool OnPage(int step) = 0;
 };
 
+// A scroll view with nothing focusable in it: the arrow keys scroll it before they move the
+// focus on.
+class IScrollKeyHandler {
+ public:
+  virtual ~IScrollKeyHandler() = default;
+  // Whether it scrolls along that direction's axis and has content hidden on it.
+  virtual bool ScrollsWithKey(MoveDirection direction) const = 0;
+  // One step that way, or a view's height less a step with `page`; false when already at
+  // that end.
+  virtual bool OnScrollKey(MoveDirection direction, bool page) = 0;
+};
+
 // A view that moves its content so a focused element inside it can be seen (a scroll view).
 class IRevealHandler {
  public:

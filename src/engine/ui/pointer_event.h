@@ -15,6 +15,8 @@ struct PointerEventData {
   glm::vec2 delta{0.0f};
   glm::vec2 pressPosition{0.0f};
   bool dragging = false;
+  // Wheel notches turned this frame (y up: away from the player).
+  glm::vec2 scrollDelta{0.0f};
   // The object the pointer is over, and the one it pressed (null when none).
   SceneObject* pointerEnter = nullptr;
   SceneObject* pointerPress = nullptr;
@@ -62,6 +64,13 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+// The mouse wheel turned over the object.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e) = 0;
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 
@@ -223,7 +224,56 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
   if (stillSeconds >= HOLD_STILL_SECONDS) StopMovement();
 }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+  if (!IsActiveAndEnabled() || dragging) return;
+  glm::vec2 notches = e.scrollDelta;
+  if (horizontal && !vertical && notches.x == 0.0f) notches = {-notches.y, 0.0f};
+  // Turned away from the player the wheel shows what is above: the content moves down.
+  ScrollBy(glm::vec2(-notches.x, -notches.y) * scrollStep);
+}
+
+namespace {
+int AxisOf(MoveDirection d) {
+  return d == MoveDirection::Left || d == MoveDirection::Right ? 0 : 1;
+}
+}  // namespace
+
+bool ScrollRect::ScrollsWithKey(MoveDirection direction) const {
+  const int axis = AxisOf(direction);
+  if (!content.Get() || !(axis == 0 ? horizontal : vertical)) return false;
+  return ContentBounds().size[axis] > ViewBounds().size[axis] + END_TOLERANCE;
+}
+
+bool ScrollRect::OnScrollKey(MoveDirection direction, bool page) {
+  if (!ScrollsWithKey(direction)) return false;
+  const int axis = AxisOf(direction);
+  // A page keeps a step of the last one in sight, to read on from.
+  const float step = page ? std::max(scrollStep, ViewBounds().size[axis] - scrollStep) : scrollStep;
+  // Down shows what follows, the content moving up; Left what is before, the content moving
+  // right.
+  const bool positive = direction == MoveDirection::Down || direction == MoveDirection::Left;
+  glm::vec2 delta(0.0f);
+  delta[axis] = positive ? step : -step;
+  return ScrollBy(delta);
+}
+
+bool ScrollRect::ScrollBy(glm::vec2 delta) {
+  RectTransform* c = content.Get();
+  if (!c) return false;
+  RebuildContent();
+  StopMovement();
+  const glm::vec2 before = c->anchoredPosition;
+  SetContentAnchoredPosition(before + delta + CalculateOffset(delta));
+  const glm::vec2 moved = c->anchoredPosition - before;
+  return std::abs(moved.x) > END_TOLERANCE || std::abs(moved.y) > END_TOLERANCE;
+}
+
+void ScrollRect::OnEnable() {
+  FocusNavigator::AddScrollKeyHandler(this);
+}
+
 void ScrollRect::OnDisable() {
+  FocusNavigator::RemoveScrollKeyHandler(this);
   dragging = false;
   velocity = glm::vec2(0.0f);
 }

@@ -11,7 +11,8 @@
 
 namespace tw {
 
-// A viewport onto content larger than itself, moved by dragging with a pointer or a finger.
+// A viewport onto content larger than itself, moved by dragging with a pointer or a finger,
+// by the mouse wheel over it, or by the arrow keys when nothing in it can take the focus.
 // After a release the content glides on and slows down (inertia); pulled past an end it
 // stretches with resistance and springs back (elastic), or stops at the end (clamped).
 //
@@ -23,12 +24,15 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
+                   public IScrollHandler,
+                   public IScrollKeyHandler,
                    public IRevealHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   static constexpr float DEFAULT_ELASTICITY = 0.1f;
   static constexpr float DEFAULT_DECELERATION_RATE = 0.135f;
+  static constexpr float DEFAULT_SCROLL_STEP = 120.0f;
 
   explicit ScrollRect(RectTransform* content = nullptr, RectTransform* viewport = nullptr);
 
@@ -40,6 +44,8 @@ class ScrollRect : public Component,
   bool inertia = true;
   // The share of its speed the content keeps after one second of gliding.
   float decelerationRate = DEFAULT_DECELERATION_RATE;
+  // Viewport units one wheel notch or one arrow key moves the content: a few lines of text.
+  float scrollStep = DEFAULT_SCROLL_STEP;
 
   RectTransform* Content() const { return content.Get(); }
   void SetContent(RectTransform* value) { content = value; }
@@ -74,6 +80,14 @@ class ScrollRect : public Component,
   void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnEndDrag(const PointerEventData& e) override;
+  // A vertical wheel moves a view that only scrolls sideways sideways.
+  void OnScroll(const PointerEventData& e) override;
+  bool ScrollsWithKey(MoveDirection direction) const override;
+  bool OnScrollKey(MoveDirection direction, bool page) override;
+
+  // Moves the content at once by `delta`, stopping at its ends (unless unrestricted) without
+  // a stretch; false when it did not move.
+  bool ScrollBy(glm::vec2 delta);
 
   // Moves the content, at once, just enough for `target` (inside it) to be seen whole.
   void Reveal(RectTransform& target) override;
@@ -83,6 +97,7 @@ class ScrollRect : public Component,
 
  protected:
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
   // While true the content is moved by someone else (a snap): no glide and no spring.
   virtual bool HoldsPosition() const { return false; }

@@ -66,6 +66,10 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code, SDL_Scancode scan) {
       return Key::Home;
     case SDLK_END:
       return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
     case SDLK_m:
       return Key::M;
     case SDLK_h:
@@ -491,6 +495,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input& input) {
       input.PointerMove(MOUSE_POINTER_ID,
                         {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Precise values keep a touchpad's fractions of a notch; some systems flip the wheel.
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.TurnWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                      {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
