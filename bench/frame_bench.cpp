@@ -42,20 +42,6 @@ struct Largest {
   std::vector<MoveToken> answer;
 };
 
-MoveToken TokenOf(InputType input) {
-  switch (input) {
-    case InputType::XPlus:
-      return {MoveToken::Kind::XPlus};
-    case InputType::XMinus:
-      return {MoveToken::Kind::XMinus};
-    case InputType::ZPlus:
-      return {MoveToken::Kind::ZPlus};
-    case InputType::ZMinus:
-      return {MoveToken::Kind::ZMinus};
-  }
-  return {MoveToken::Kind::XPlus};
-}
-
 const Largest& LargestShipped() {
   static const Largest largest = [] {
     Largest l;
@@ -63,7 +49,7 @@ const Largest& LargestShipped() {
     if (!l.content) return l;
     l.stage = bench::LargestStage(*l.content->stages);
     if (const StageData* data = l.content->stages->GetStageData(l.stage)) {
-      for (InputType input : data->AnswerInputs) l.answer.push_back(TokenOf(input));
+      for (InputType input : data->AnswerInputs) l.answer.push_back(MoveTokenOf(input));
     }
     return l;
   }();

@@ -41,6 +41,20 @@ bool GameSceneOnScreen() {
 
 }  // namespace
 
+MoveToken MoveTokenOf(InputType input) {
+  switch (input) {
+    case InputType::XPlus:
+      return {MoveToken::Kind::XPlus};
+    case InputType::XMinus:
+      return {MoveToken::Kind::XMinus};
+    case InputType::ZPlus:
+      return {MoveToken::Kind::ZPlus};
+    case InputType::ZMinus:
+      return {MoveToken::Kind::ZMinus};
+  }
+  return {MoveToken::Kind::XPlus};
+}
+
 std::string MoveTokenName(const MoveToken& token) {
   switch (token.kind) {
     case MoveToken::Kind::XPlus:

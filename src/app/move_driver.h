@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "engine/scene/component.h"
+#include "game/stage_data/input_type.h"
 
 namespace tw {
 
@@ -61,5 +62,8 @@ bool GameWaitsForPlayer();
 
 // The name a token has on the command line ("+x", "undo", "wait:1.5").
 std::string MoveTokenName(const MoveToken& token);
+
+// The move token of a stored input (a stage's AnswerInputs).
+MoveToken MoveTokenOf(InputType input);
 
 }  // namespace tw

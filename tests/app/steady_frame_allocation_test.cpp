@@ -112,9 +112,7 @@ class SteadyFrameAllocationTest : public test::GameTest {
   std::vector<MoveToken> Answer(const GameContent& content, IdSet id) {
     std::vector<MoveToken> moves;
     for (InputType input : content.stages->GetStageData(id)->AnswerInputs) {
-      MoveToken t;
-      t.kind = static_cast<MoveToken::Kind>(static_cast<int>(input));
-      moves.push_back(t);
+      moves.push_back(MoveTokenOf(input));
     }
     return moves;
   }

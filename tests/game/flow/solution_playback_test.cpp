@@ -20,20 +20,6 @@ namespace {
 
 using State = GameStateHandler::GameState;
 
-MoveToken TokenOf(InputType input) {
-  switch (input) {
-    case InputType::XPlus:
-      return {MoveToken::Kind::XPlus};
-    case InputType::XMinus:
-      return {MoveToken::Kind::XMinus};
-    case InputType::ZPlus:
-      return {MoveToken::Kind::ZPlus};
-    case InputType::ZMinus:
-      return {MoveToken::Kind::ZMinus};
-  }
-  return {MoveToken::Kind::XPlus};
-}
-
 std::string Cells(const GridPos& player, const OptionalGridPos& partner) {
   auto cell = [](const GridPos& p) {
     return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
@@ -154,7 +140,7 @@ TEST_F(SolutionPlaybackTest, WrongSolutionsDoNotClearAndEndWhereTheRulesSay) {
     ASSERT_NE(expected.state.status, PuzzleState::Status::Cleared);
 
     std::vector<MoveToken> tokens;
-    for (InputType move : c.moves) tokens.push_back(TokenOf(move));
+    for (InputType move : c.moves) tokens.push_back(MoveTokenOf(move));
     ASSERT_TRUE(Boot(id, tokens));
     ASSERT_GE(FramesUntil([this] { return driver->IsIdle(); }, 3000), 0);
     // Long enough for a clear that began in the last turn to show.
