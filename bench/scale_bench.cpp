@@ -4,6 +4,10 @@
 // - BM_ScaleIdleLogic: the logic of an idle frame alone (nothing drawn), over many frames.
 // - BM_ScaleIdleFrame: an idle frame, logic and draw submission timed apart, with draws
 //   per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
+// - BM_ScaleTurnFrame: the frames of a turn on screen (the player tips once from where it
+//   spawned, from a stage that stood still long enough to be one still mesh), logic and draw
+//   submission timed apart as in the idle frame, with frame_ms the whole frame up to the
+//   driver having finished it, and the longest submission (when the still mesh is made again).
 // - BM_ScaleRetry: a retry, logic only (nothing drawn), from the request until the stage is
 //   back in play; the time per iteration is the retry's longest frame (what freezes the
 //   screen), total_ms the whole way back, with heap allocations per retry (their call stacks
@@ -19,7 +23,10 @@
 #include "support/counting_allocator.h"
 #include "support/game_bench.h"
 
+#include <epoxy/gl.h>
+
 #include "app/move_driver.h"
+#include "game/input/input_router.h"
 #include "game/state/game_state_handler.h"
 
 namespace tw {
@@ -68,6 +75,103 @@ void BM_ScaleIdleFrame(benchmark::State& state) {
   if (auto view = BootSynthetic(state)) bench::RunSplitIdleFrames(state, *view);
 }
 BENCHMARK(BM_ScaleIdleFrame)
+    ->ArgName("side")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The first move the player's cube takes from where it spawned (the synthetic ground may wall
+// it in on the stage's side, so over the edge is the last one left), taken and undone.
+bool FirstMoveThatTurns(MoveToken& move) {
+  const MoveToken UNDO{MoveToken::Kind::Undo};
+  for (MoveToken::Kind kind : {MoveToken::Kind::XPlus, MoveToken::Kind::ZPlus,
+                               MoveToken::Kind::XMinus, MoveToken::Kind::ZMinus}) {
+    move = MoveToken{kind};
+    if (bench::FramesUntil([&] { return MoveDriver::ReadyFor(move); }) < 0) return false;
+    const int read = MoveDriver::Issue(move);
+    bool turned = false;
+    for (int i = 0; i <= read + 1 && !turned; ++i) {
+      Engine::I().Frame(bench::STEP);
+      turned = InputRouter::IsActionDoing();
+    }
+    if (bench::FramesUntil([] { return !InputRouter::IsActionDoing(); }) < 0) return false;
+    if (!turned) continue;
+    if (bench::FramesUntil([&] { return MoveDriver::ReadyFor(UNDO); }) < 0) return false;
+    MoveDriver::Issue(UNDO);
+    return bench::FramesUntil([&] { return MoveDriver::ReadyFor(move); }) >= 0;
+  }
+  return false;
+}
+
+void BM_ScaleTurnFrame(benchmark::State& state) {
+  auto view = BootSynthetic(state);
+  if (!view) return;
+  view->Detach();
+  MoveToken move;
+  if (!FirstMoveThatTurns(move)) {
+    state.SkipWithError("the player's cube takes no move from where it spawned");
+    return;
+  }
+  GlRenderer& renderer = view->Renderer();
+  const MoveToken UNDO{MoveToken::Kind::Undo};
+  double logic = 0, draw = 0, whole = 0, longestDraw = 0;
+  long long frames = 0, turns = 0;
+  int stillDraws = 0;
+  for (auto _ : state) {
+    // What stands settles into the still mesh, as when the player stops to look.
+    for (int i = 0; i < 24; ++i) {
+      Engine::I().Frame(bench::STEP);
+      renderer.Render();
+    }
+    glFinish();
+    MoveDriver::Issue(move);
+    double turnTime = 0;
+    long long turnFrames = 0;
+    do {
+      const auto start = Clock::now();
+      Engine::I().Frame(bench::STEP);
+      const auto logicDone = Clock::now();
+      renderer.Draw();
+      const auto drawDone = Clock::now();
+      view->GetPlatform().SwapBuffers();
+      glFinish();
+      const auto finished = Clock::now();
+      const double l = std::chrono::duration<double>(logicDone - start).count();
+      const double d = std::chrono::duration<double>(drawDone - logicDone).count();
+      logic += l;
+      draw += d;
+      whole += std::chrono::duration<double>(finished - start).count();
+      longestDraw = std::max(longestDraw, d);
+      stillDraws = std::max(stillDraws, renderer.LastStillDrawCount());
+      turnTime += l + d;
+      ++turnFrames;
+    } while (InputRouter::IsActionDoing() && turnFrames < 600);
+    state.SetIterationTime(turnTime / static_cast<double>(turnFrames));
+    frames += turnFrames;
+    ++turns;
+    if (bench::FramesUntil([&] { return MoveDriver::ReadyFor(UNDO); }) < 0) {
+      state.SkipWithError("the turn cannot be undone");
+      return;
+    }
+    MoveDriver::Issue(UNDO);
+    if (bench::FramesUntil([&] { return MoveDriver::ReadyFor(move); }) < 0) {
+      state.SkipWithError("the turn was not undone");
+      return;
+    }
+  }
+  view->Attach();
+  if (frames == 0) return;
+  const double n = static_cast<double>(frames);
+  state.counters["logic_ms"] = logic * 1000 / n;
+  state.counters["draw_ms"] = draw * 1000 / n;
+  state.counters["frame_ms"] = whole * 1000 / n;
+  state.counters["longest_draw_ms"] = longestDraw * 1000;
+  state.counters["frames/turn"] = n / static_cast<double>(turns);
+  state.counters["still_draws"] = stillDraws;
+}
+BENCHMARK(BM_ScaleTurnFrame)
     ->ArgName("side")
     ->Arg(10)
     ->Arg(20)
