@@ -172,10 +172,8 @@ void BM_ScaleTurnFrame(benchmark::State& state) {
   state.counters["still_draws"] = stillDraws;
 }
 BENCHMARK(BM_ScaleTurnFrame)
+    ->ArgsProduct({{10, 20, 30}})
     ->ArgName("side")
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
@@ -21,10 +22,18 @@ namespace tw {
 
 namespace {
 
-// One instance per drawn object: its pose and material come as per-instance attributes.
+// One instance per drawn object: its pose and material come as per-instance attributes. With
+// STILL a vertex of the still mesh instead, placed in the world already, with its object's
+// entry in the table of shadings (LIT_FRAGMENT reads it).
 constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#ifdef STILL
+layout(location = 2) in vec3 aLocalPosition;
+layout(location = 3) in vec3 aLocalNormal;
+layout(location = 4) in uint aLook;
+flat out highp uint vLook;
+#else
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
@@ -32,16 +41,24 @@ layout(location = 10) in vec4 aEmissionRim;
 layout(location = 11) in vec4 aEdgeColor;
 layout(location = 12) in vec4 aScaleEdge;
 layout(location = 13) in float aUnlit;
-uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vLocalPosition;
-out vec3 vLocalNormal;
 flat out vec4 vColor;
 flat out vec4 vEmissionRim;
 flat out vec4 vEdgeColor;
 flat out vec4 vScaleEdge;
 flat out float vUnlit;
+#endif
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vLocalPosition;
+out vec3 vLocalNormal;
 void main() {
+#ifdef STILL
+  vNormal = aNormal;
+  vLocalPosition = aLocalPosition;
+  vLocalNormal = aLocalNormal;
+  vLook = aLook;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+#else
   vNormal = aNormalMatrix * aNormal;
   vLocalPosition = aPosition;
   vLocalNormal = aNormal;
@@ -51,20 +68,29 @@ void main() {
   vScaleEdge = aScaleEdge;
   vUnlit = aUnlit;
   gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+#endif
 }
 )";
 
 // Soft wrapped key light over a sky/ground ambient, a faint rim, and for box meshes lines
 // along the edges, measured in world units so stretched parts get lines as thin as cubes'.
+// With STILL the object's shading is read from the still mesh's table, LOOK_TEXELS texels an
+// entry and LOOKS_PER_ROW entries a row, instead of coming with the instance; the shading
+// itself is the same code, so a still object looks as it does drawn instanced.
 constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vLocalPosition;
 in vec3 vLocalNormal;
+#ifdef STILL
+flat in highp uint vLook;
+uniform highp sampler2D uLooks;
+#else
 flat in vec4 vColor;
 flat in vec4 vEmissionRim;
 flat in vec4 vEdgeColor;
 flat in vec4 vScaleEdge;
 flat in float vUnlit;
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uWrap;
@@ -74,26 +100,40 @@ uniform vec3 uRimColor;
 uniform vec3 uViewDir;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 emission = vEmissionRim.rgb;
-  float edge = vScaleEdge.w;
+#ifdef STILL
+  ivec2 at = ivec2(int(vLook % LOOKS_PER_ROW) * LOOK_TEXELS, int(vLook / LOOKS_PER_ROW));
+  vec4 color = texelFetch(uLooks, at, 0);
+  vec4 emissionRim = texelFetch(uLooks, at + ivec2(1, 0), 0);
+  vec4 edgeColor = texelFetch(uLooks, at + ivec2(2, 0), 0);
+  vec4 scaleEdge = texelFetch(uLooks, at + ivec2(3, 0), 0);
+  float unlit = texelFetch(uLooks, at + ivec2(4, 0), 0).x;
+#else
+  vec4 color = vColor;
+  vec4 emissionRim = vEmissionRim;
+  vec4 edgeColor = vEdgeColor;
+  vec4 scaleEdge = vScaleEdge;
+  float unlit = vUnlit;
+#endif
+  vec3 emission = emissionRim.rgb;
+  float edge = scaleEdge.w;
   vec3 n = normalize(vNormal);
   float diffuse = clamp((dot(n, uLightDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
   diffuse = diffuse * diffuse * (3.0 - 2.0 * diffuse);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * vEmissionRim.a;
-  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + emission;
-  vec3 rgb = mix(lit, vColor.rgb + emission, clamp(vUnlit, 0.0, 1.0));
+  float rim = pow(1.0 - clamp(dot(n, uViewDir), 0.0, 1.0), 3.0) * emissionRim.a;
+  vec3 lit = color.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + emission;
+  vec3 rgb = mix(lit, color.rgb + emission, clamp(unlit, 0.0, 1.0));
   // A see-through face keeps its edge lines as solid as they are on an opaque one.
   float edgeCover = 0.0;
   if (edge > 0.0) {
-    vec3 d = (0.5 - abs(vLocalPosition)) * vScaleEdge.xyz + abs(vLocalNormal) * 1.0e4;
+    vec3 d = (0.5 - abs(vLocalPosition)) * scaleEdge.xyz + abs(vLocalNormal) * 1.0e4;
     float e = min(d.x, min(d.y, d.z));
     float aa = max(fwidth(e), 1.0e-4);
     float k = 1.0 - smoothstep(edge - aa, edge + aa, e);
-    edgeCover = k * vEdgeColor.a;
-    rgb = mix(rgb, vEdgeColor.rgb, edgeCover);
+    edgeCover = k * edgeColor.a;
+    rgb = mix(rgb, edgeColor.rgb, edgeCover);
   }
-  fragColor = vec4(rgb, max(vColor.a, edgeCover));
+  fragColor = vec4(rgb, max(color.a, edgeCover));
 }
 )";
 
@@ -166,6 +206,12 @@ constexpr int RELEASE_EVERY_FRAMES = 600;
 // The lit shader's per-instance attributes take these locations (a mat4, a mat3, five more).
 constexpr unsigned FIRST_INSTANCE_ATTRIBUTE = 2;
 constexpr unsigned LAST_INSTANCE_ATTRIBUTE = 13;
+// The still mesh's table of shadings: a texel for each of MeshShading's colour, emission and
+// rim, edge colour, scale and edge width, and unlit; a row holds LOOKS_PER_ROW entries, well
+// inside the narrowest texture GLES 3.0 allows (2048).
+constexpr int LOOK_TEXELS = 5;
+constexpr int LOOKS_PER_ROW = 256;
+constexpr int STILL_LOOKS_UNIT = 1;  // the UI's textures keep unit 0
 
 }  // namespace
 
@@ -175,6 +221,34 @@ RenderSettings& RenderSettings::I() {
 }
 
 GlRenderer::GlRenderer(Platform& platform) : platform(platform) {}
+
+GlRenderer::LitUniforms GlRenderer::LitUniformsOf(unsigned program) {
+  auto at = [program](const char* n) { return glGetUniformLocation(program, n); };
+  LitUniforms l;
+  l.viewProjection = at("uViewProjection");
+  l.lightDir = at("uLightDir");
+  l.lightColor = at("uLightColor");
+  l.wrap = at("uWrap");
+  l.ambientSky = at("uAmbientSky");
+  l.ambientGround = at("uAmbientGround");
+  l.rimColor = at("uRimColor");
+  l.viewDir = at("uViewDir");
+  return l;
+}
+
+void GlRenderer::PutLight(const LitUniforms& l, const glm::mat4& viewProjection,
+                          const glm::vec3& towardCamera) {
+  const RenderSettings& s = RenderSettings::I();
+  glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const glm::vec3 towardLight = -glm::normalize(s.lightDirection);
+  glUniform3fv(l.lightDir, 1, glm::value_ptr(towardLight));
+  glUniform3fv(l.lightColor, 1, glm::value_ptr(s.lightColor * s.lightIntensity));
+  glUniform1f(l.wrap, s.wrap);
+  glUniform3fv(l.ambientSky, 1, glm::value_ptr(s.ambientSky));
+  glUniform3fv(l.ambientGround, 1, glm::value_ptr(s.ambientGround));
+  glUniform3fv(l.rimColor, 1, glm::value_ptr(s.rimColor));
+  glUniform3fv(l.viewDir, 1, glm::value_ptr(towardCamera));
+}
 
 GlRenderer::~GlRenderer() {
   if (!platform.HasWindow()) return;  // the context went with the window
@@ -189,6 +263,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &still.ibo);
     glDeleteVertexArrays(1, &still.vao);
   }
+  if (stillLooks) glDeleteTextures(1, &stillLooks);
+  if (stillProgram) glDeleteProgram(stillProgram);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
@@ -209,14 +285,7 @@ bool GlRenderer::Init() {
   particleProgram = CompileProgram("particle", PARTICLE_VERTEX, PARTICLE_FRAGMENT, gles);
   if (!litProgram || !gradientProgram || !particleProgram) return false;
   auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  u.viewProjection = at(litProgram, "uViewProjection");
-  u.lightDir = at(litProgram, "uLightDir");
-  u.lightColor = at(litProgram, "uLightColor");
-  u.wrap = at(litProgram, "uWrap");
-  u.ambientSky = at(litProgram, "uAmbientSky");
-  u.ambientGround = at(litProgram, "uAmbientGround");
-  u.rimColor = at(litProgram, "uRimColor");
-  u.viewDir = at(litProgram, "uViewDir");
+  u.lit = LitUniformsOf(litProgram);
   u.particleViewProjection = at(particleProgram, "uViewProjection");
   u.particleShape = at(particleProgram, "uShape");
   u.top = at(gradientProgram, "uTop");
@@ -302,11 +371,13 @@ void GlRenderer::PointInstanceAttributes(size_t offset, size_t stride) {
     glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, step,
                           at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
   }
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, color)));
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, emissionRim)));
-  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, edgeColor)));
-  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, scaleEdge)));
-  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, step, at(offsetof(MeshInstance, unlit)));
+  const auto shading = [&](size_t member) { return at(offsetof(MeshInstance, shading) + member); };
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, step, shading(offsetof(MeshShading, color)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, step,
+                        shading(offsetof(MeshShading, emissionRim)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, step, shading(offsetof(MeshShading, edgeColor)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, step, shading(offsetof(MeshShading, scaleEdge)));
+  glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, step, shading(offsetof(MeshShading, unlit)));
 }
 
 void GlRenderer::PointInstancesAt(size_t first) {
@@ -314,28 +385,48 @@ void GlRenderer::PointInstancesAt(size_t first) {
   PointInstanceAttributes(first * sizeof(MeshInstance), sizeof(MeshInstance));
 }
 
+bool GlRenderer::StartStill() {
+  const std::string defines =
+      fmt::format("#define STILL\n#define LOOK_TEXELS {}\n#define LOOKS_PER_ROW {}u\n", LOOK_TEXELS,
+                  LOOKS_PER_ROW);
+  stillProgram =
+      CompileProgram("still", defines + LIT_VERTEX, defines + LIT_FRAGMENT, platform.IsGLES());
+  if (!stillProgram) return false;
+  u.still = LitUniformsOf(stillProgram);
+  glUseProgram(stillProgram);
+  glUniform1i(glGetUniformLocation(stillProgram, "uLooks"), STILL_LOOKS_UNIT);
+  glUseProgram(litProgram);
+  glGenTextures(1, &stillLooks);
+  glActiveTexture(GL_TEXTURE0 + STILL_LOOKS_UNIT);
+  glBindTexture(GL_TEXTURE_2D, stillLooks);
+  // Read texel by texel: GLES 3.0 filters no 32-bit float texture.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(GL_TEXTURE0);
+  glGenVertexArrays(1, &still.vao);
+  glGenBuffers(1, &still.vbo);
+  glGenBuffers(1, &still.ibo);
+  glBindVertexArray(still.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, still.ibo);
+  constexpr auto STRIDE = static_cast<GLsizei>(sizeof(StillVertex));
+  const auto at = [](size_t member) { return reinterpret_cast<const void*>(member); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(StillVertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(StillVertex, normal)));
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(StillVertex, localPosition)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, STRIDE, at(offsetof(StillVertex, localNormal)));
+  glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, STRIDE, at(offsetof(StillVertex, look)));
+  for (unsigned a = 0; a <= 4; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
+  return true;
+}
+
 void GlRenderer::UploadStill() {
   const MeshBatcher::Still& mesh = batcher.StillMesh();
   if (mesh.id == stillUploaded) return;
   stillUploaded = mesh.id;
-  if (!still.vao) {
-    glGenVertexArrays(1, &still.vao);
-    glGenBuffers(1, &still.vbo);
-    glGenBuffers(1, &still.ibo);
-    glBindVertexArray(still.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, still.ibo);
-    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(StillVertex));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    PointInstanceAttributes(offsetof(StillVertex, instance), sizeof(StillVertex));
-    for (unsigned a = 0; a <= LAST_INSTANCE_ATTRIBUTE; ++a) glEnableVertexAttribArray(a);
-  } else {
-    glBindVertexArray(still.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
-  }
+  glBindVertexArray(still.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, still.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(StillVertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -343,12 +434,42 @@ void GlRenderer::UploadStill() {
                GL_STATIC_DRAW);
   still.indexCount = static_cast<int>(mesh.indices.size());
   glBindVertexArray(0);
+  // The table in whole rows, an entry's values side by side.
+  const size_t looks = mesh.looks.size();
+  const size_t perRow = std::min(looks, static_cast<size_t>(LOOKS_PER_ROW));
+  const size_t rows = (looks + LOOKS_PER_ROW - 1) / LOOKS_PER_ROW;
+  if (looks == 0) return;
+  lookTexels.assign(rows * perRow * LOOK_TEXELS, glm::vec4(0.0f));
+  for (size_t i = 0; i < looks; ++i) {
+    const MeshShading& look = mesh.looks[i];
+    glm::vec4* texel = &lookTexels[i * LOOK_TEXELS];
+    texel[0] = look.color;
+    texel[1] = look.emissionRim;
+    texel[2] = look.edgeColor;
+    texel[3] = look.scaleEdge;
+    texel[4] = glm::vec4(look.unlit, 0.0f, 0.0f, 0.0f);
+  }
+  glActiveTexture(GL_TEXTURE0 + STILL_LOOKS_UNIT);
+  glBindTexture(GL_TEXTURE_2D, stillLooks);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(perRow * LOOK_TEXELS),
+               static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT, lookTexels.data());
+  glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::DrawStill(const glm::vec3& towardCamera) {
+void GlRenderer::DrawStill(const glm::mat4& viewProjection, const glm::vec3& towardCamera) {
   if (!batcher.StillShown()) return;
+  // Compiled on first use: a small stage may never have a still mesh, and a first start has
+  // enough to compile.
+  if (!stillProgram && !StartStill()) {
+    Log::Error("the still mesh cannot be drawn; objects that stand are drawn in batches");
+    batcher.KeepNoStill();
+    return;
+  }
   UploadStill();
   if (still.indexCount == 0) return;
+  glUseProgram(stillProgram);
+  PutLight(u.still, viewProjection, towardCamera);
   glBindVertexArray(still.vao);
   glFrontFace(GL_CW);
   for (const MeshBatcher::Still::Run& run : batcher.StillMesh().runs) {
@@ -361,6 +482,7 @@ void GlRenderer::DrawStill(const glm::vec3& towardCamera) {
     ++drawCount;
     ++stillDrawCount;
   }
+  glUseProgram(litProgram);
 }
 
 void GlRenderer::UploadInstances() {
@@ -436,17 +558,9 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   const glm::mat4 projection = camera->ProjectionMatrix(aspect);
   const glm::mat4 viewProjection = projection * view;
   const RenderSettings& s = RenderSettings::I();
-  glUseProgram(litProgram);
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  const glm::vec3 towardLight = -glm::normalize(s.lightDirection);
-  glUniform3fv(u.lightDir, 1, glm::value_ptr(towardLight));
-  glUniform3fv(u.lightColor, 1, glm::value_ptr(s.lightColor * s.lightIntensity));
-  glUniform1f(u.wrap, s.wrap);
-  glUniform3fv(u.ambientSky, 1, glm::value_ptr(s.ambientSky));
-  glUniform3fv(u.ambientGround, 1, glm::value_ptr(s.ambientGround));
-  glUniform3fv(u.rimColor, 1, glm::value_ptr(s.rimColor));
   const glm::vec3 towardCamera = -camera->Forward();
-  glUniform3fv(u.viewDir, 1, glm::value_ptr(towardCamera));
+  glUseProgram(litProgram);
+  PutLight(u.lit, viewProjection, towardCamera);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -454,7 +568,7 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glCullFace(GL_BACK);
   // Unchanged batches keep last frame's instances in the buffer.
   if (batcher.Gather(view, projection, camera->nearClip, s.rimStrength)) UploadInstances();
-  DrawStill(towardCamera);
+  DrawStill(viewProjection, towardCamera);
   size_t batch = 0;
   for (const MeshBatcher::Batch& b : batcher.Opaque()) DrawBatch(b, batchFirst[batch++]);
   if (!batcher.Transparent().empty()) {

@@ -20,8 +20,9 @@ class UiRenderer;
 // Draws the main camera's view into the platform's window: the background gradient, then
 // opaque meshes, then see-through ones back to front, then particles, then the UI canvases.
 // Meshes are drawn instanced, a draw per batch of MeshBatcher, so draws do not grow with the
-// number of objects; what stood still a while is one more draw of the batcher's still mesh.
-// Needs the window's GL context.
+// number of objects; what stood still a while is one more draw of the batcher's still mesh,
+// whose vertices carry their world pose and whose objects' shading sits in a small table
+// (its program is compiled when a still mesh is first drawn). Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
   explicit GlRenderer(Platform& platform);
@@ -59,8 +60,17 @@ class GlRenderer : public FrameRenderer {
   void UploadInstances();
   void PointInstanceAttributes(size_t offset, size_t stride);
   void PointInstancesAt(size_t first);
+  struct LitUniforms {
+    int viewProjection = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1,
+        ambientGround = -1, rimColor = -1, viewDir = -1;
+  };
+  static LitUniforms LitUniformsOf(unsigned program);
+  // The camera and the light, into the current program (the lit or the still one).
+  static void PutLight(const LitUniforms& at, const glm::mat4& viewProjection,
+                       const glm::vec3& towardCamera);
+  bool StartStill();
   void UploadStill();
-  void DrawStill(const glm::vec3& towardCamera);
+  void DrawStill(const glm::mat4& viewProjection, const glm::vec3& towardCamera);
   void DrawBatch(const MeshBatcher::Batch& batch, size_t first);
   void DrawScene(glm::ivec2 size);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
@@ -83,6 +93,9 @@ class GlRenderer : public FrameRenderer {
   std::unordered_map<uint64_t, GpuMesh> meshes;
   GpuMesh still;  // the batcher's still mesh
   uint64_t stillUploaded = 0;
+  unsigned stillProgram = 0;  // 0 until a still mesh is first drawn
+  unsigned stillLooks = 0;    // the still mesh's table of shadings, a float texture
+  std::vector<glm::vec4> lookTexels;
   unsigned instanceVbo = 0;
   MeshBatcher batcher;
   // Where each batch's instances start in the instance buffer, opaque batches first.
@@ -92,8 +105,7 @@ class GlRenderer : public FrameRenderer {
   int stillDrawCount = 0;
   std::unique_ptr<UiRenderer> ui;
   struct Uniforms {
-    int viewProjection = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1,
-        ambientGround = -1, rimColor = -1, viewDir = -1;
+    LitUniforms lit, still;
     int particleViewProjection = -1, particleShape = -1;
     int top = -1, bottom = -1;
   } u;

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_batcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,12 +20,13 @@ MeshInstance InstanceOf(const glm::mat4& model, const Material& material, float 
   MeshInstance i;
   i.model = model;
   i.normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  i.color = material.Color();
-  i.emissionRim = glm::vec4(s.emission, s.hasRim ? s.rim : defaultRim);
-  i.edgeColor = s.edgeColor;
-  i.scaleEdge = glm::vec4(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                          glm::length(glm::vec3(model[2])), s.edge);
-  i.unlit = s.unlit;
+  i.shading.color = material.Color();
+  i.shading.emissionRim = glm::vec4(s.emission, s.hasRim ? s.rim : defaultRim);
+  i.shading.edgeColor = s.edgeColor;
+  i.shading.scaleEdge =
+      glm::vec4(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                glm::length(glm::vec3(model[2])), s.edge);
+  i.shading.unlit = s.unlit;
   return i;
 }
 
@@ -49,6 +51,27 @@ uint64_t NextSerial() {
   static uint64_t next = 0;
   return ++next;
 }
+
+// A matrix times a vector as the lit shader's `m * v` works it out: the columns added one
+// after the other, each product and sum rounded on its own (glm adds them in pairs). So a
+// still vertex lands on the very spot, and gets the very normal, its instanced draw gives it.
+glm::vec3 ByColumns(const glm::vec3& c0, const glm::vec3& c1, const glm::vec3& c2,
+                    const glm::vec3& v) {
+  glm::vec3 sum = c0 * v.x;
+  const glm::vec3 second = c1 * v.y;
+  sum += second;
+  const glm::vec3 third = c2 * v.z;
+  sum += third;
+  return sum;
+}
+
+glm::vec3 Placed(const glm::mat4& model, const glm::vec3& position) {
+  glm::vec3 placed = ByColumns(model[0], model[1], model[2], position);
+  placed += glm::vec3(model[3]);
+  return placed;
+}
+
+constexpr uint32_t NO_LOOK = std::numeric_limits<uint32_t>::max();
 
 uint64_t NextStillId() {
   static uint64_t next = 0;
@@ -168,11 +191,7 @@ bool MeshBatcher::Gather(const glm::mat4& view, const glm::mat4& projection, flo
   if ((broken || walked.newcomers > 0) && due) {
     MakeStill(steady);
   } else if (broken) {
-    still.id = 0;
-    still.vertices.clear();
-    still.indices.clear();
-    stillMembers = 0;
-    stillCells.Clear();
+    DropStill();
   }
   nextLook = walked.soonest;
   if (!due && (broken || walked.newcomers > 0)) {
@@ -264,7 +283,7 @@ MeshBatcher::Walked MeshBatcher::Walk(const glm::mat4& view, float defaultRim) {
     }
     opaqueSeen.push_back({r, mirrored});
     // A mirrored object would turn the still mesh's faces inside out: it stays in a batch.
-    if (mirrored) continue;
+    if (mirrored || !stillKept) continue;
     if (frame >= seen.changedAt + STILL_AFTER_FRAMES) {
       steady.push_back(r);
       if (!member) ++walked.newcomers;
@@ -275,9 +294,27 @@ MeshBatcher::Walked MeshBatcher::Walk(const glm::mat4& view, float defaultRim) {
   return walked;
 }
 
+uint32_t MeshBatcher::LookOf(const MeshShading& shading) {
+  uint32_t words[sizeof(MeshShading) / sizeof(uint32_t)];
+  std::memcpy(words, &shading, sizeof(words));
+  uint64_t hash = 14695981039346656037ull;
+  for (uint32_t w : words) hash = (hash ^ w) * 1099511628211ull;
+  const size_t mask = lookSlots.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    uint32_t& slot = lookSlots[at];
+    if (slot == NO_LOOK) {
+      slot = static_cast<uint32_t>(still.looks.size());
+      still.looks.push_back(shading);
+      return slot;
+    }
+    if (std::memcmp(&still.looks[slot], &shading, sizeof(MeshShading)) == 0) return slot;
+  }
+}
+
 void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
   still.vertices.clear();
   still.indices.clear();
+  still.looks.clear();
   stillCells.Clear();
   triangles.clear();
   const Mesh* cube = Mesh::Cube().get();
@@ -295,7 +332,10 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
   for (const SeeThrough& t : seeThrough) add(**t.mesh);
   still.vertices.reserve(vertexBound);
   still.indices.reserve(indexBound);
+  still.looks.reserve(opaqueSeen.size());
   triangles.reserve(indexBound / 3);
+  // Half empty at most, so a look is found in a step or two.
+  lookSlots.assign(std::bit_ceil(opaqueSeen.size() * 2 + 1), NO_LOOK);
   stillCells.Build();
   still.id = NextStillId();
   constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
@@ -309,6 +349,7 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
     const std::vector<MeshVertex>& vertices = mesh.Vertices();
     const std::vector<uint32_t>& indices = mesh.Indices();
     remap.assign(vertices.size(), NONE);
+    uint32_t look = NO_LOOK;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
       if (onCell) {
         // A face of a cube on a cell that another still cube touches cannot show.
@@ -316,17 +357,23 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
         if (stillCells.Filled(cell + glm::ivec3(glm::round(out)))) continue;
       }
       const auto world = [&](size_t k) {
-        return glm::vec3(instance.model * glm::vec4(vertices[indices[k]].position, 1.0f));
+        return Placed(instance.model, vertices[indices[k]].position);
       };
-      const glm::vec3 a = world(i), b = world(i + 1), c = world(i + 2);
+      const glm::vec3 corners[3] = {world(i), world(i + 1), world(i + 2)};
+      const glm::vec3 &a = corners[0], &b = corners[1], &c = corners[2];
       if (stillCells.HidesFront(a, b, c)) continue;
+      if (look == NO_LOOK) look = LookOf(instance.shading);
       Triangle& kept = triangles.emplace_back();
       kept.run = RunOf(glm::cross(b - a, c - a));
       for (size_t k = 0; k < 3; ++k) {
         uint32_t& to = remap[indices[i + k]];
         if (to == NONE) {
           to = static_cast<uint32_t>(still.vertices.size());
-          still.vertices.push_back({vertices[indices[i + k]], instance});
+          const MeshVertex& v = vertices[indices[i + k]];
+          still.vertices.push_back({corners[k],
+                                    ByColumns(instance.normalMatrix[0], instance.normalMatrix[1],
+                                              instance.normalMatrix[2], v.normal),
+                                    v.position, v.normal, look});
         }
         kept.corners[k] = to;
       }
@@ -351,6 +398,22 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
   }
   stillMembers = members.size();
   stillMadeAt = frame;
+}
+
+void MeshBatcher::DropStill() {
+  still.id = 0;
+  still.vertices.clear();
+  still.indices.clear();
+  still.looks.clear();
+  stillMembers = 0;
+  stillCells.Clear();
+}
+
+void MeshBatcher::KeepNoStill() {
+  stillKept = false;
+  DropStill();
+  stillShown = false;
+  gathered = false;
 }
 
 void MeshBatcher::Forget(uint64_t meshId) {

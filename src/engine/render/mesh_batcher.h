@@ -15,10 +15,8 @@ namespace tw {
 class MeshRenderer;
 class Transform;
 
-// What the lit shader reads per drawn object, laid out as its per-instance attributes.
-struct MeshInstance {
-  glm::mat4 model;
-  glm::mat3 normalMatrix;
+// What the lit shader reads of a drawn object's material, with its scale for the edge lines.
+struct MeshShading {
   glm::vec4 color;
   glm::vec4 emissionRim;  // emission rgb, rim strength
   glm::vec4 edgeColor;
@@ -26,11 +24,22 @@ struct MeshInstance {
   float unlit;
 };
 
-// A vertex of the still mesh: a mesh's own vertex with its object's instance, so the lit shader
-// draws it exactly as it draws the object instanced.
+// What the lit shader reads per drawn object, laid out as its per-instance attributes.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  MeshShading shading;
+};
+
+// A vertex of the still mesh. Its object stands, so the vertex is placed in the world and its
+// normal turned as the lit shader turns it; the mesh's own position and normal stay for the
+// edge lines, and the object's shading is an entry of the still mesh's table.
 struct StillVertex {
-  MeshVertex vertex;
-  MeshInstance instance;
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec3 localPosition;
+  glm::vec3 localNormal;
+  uint32_t look;  // the entry of Still::looks
 };
 
 // Gathers the renderers drawn in a frame into batches that one instanced draw each can show.
@@ -54,7 +63,8 @@ class MeshBatcher {
 
   // The still objects' triangles; `id` changes whenever they do and is 0 while there are none.
   // Triangles facing one way along an axis come in one run of indices each, the rest in a last
-  // run, so a view skips the runs it sees from behind.
+  // run, so a view skips the runs it sees from behind. Objects shaded alike share an entry of
+  // `looks`.
   struct Still {
     struct Run {
       glm::vec3 facing{0.0f};  // the axis direction its triangles face; 0 for any
@@ -65,6 +75,7 @@ class MeshBatcher {
     uint64_t id = 0;
     std::vector<StillVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<MeshShading> looks;
     Run runs[RUNS];
   };
 
@@ -98,6 +109,10 @@ class MeshBatcher {
   // Whether the still mesh is drawn this frame (its objects are then in no batch): not when
   // the camera's near plane reaches its cells, as the cut would show the faces left out.
   bool StillShown() const { return stillShown; }
+
+  // Makes no still mesh from now on (for a renderer that cannot draw one): from the next
+  // Gather, what stands is batched too.
+  void KeepNoStill();
 
   // Lets go of the buffers kept for a mesh that is gone.
   void Forget(uint64_t meshId);
@@ -136,6 +151,8 @@ class MeshBatcher {
 
   Walked Walk(const glm::mat4& view, float defaultRim);
   void MakeStill(const std::vector<MeshRenderer*>& members);
+  void DropStill();
+  uint32_t LookOf(const MeshShading& shading);
   void LeaveOutEnclosed(const glm::mat4& view, float near);
   MeshGroup& GroupFor(const std::shared_ptr<const Mesh>& mesh, bool mirrored);
   const glm::mat4& ParentMatrix(const Transform& parent);
@@ -166,12 +183,14 @@ class MeshBatcher {
   SolidCells stillCells;
   uint64_t stillMadeAt = 0;
   bool stillShown = false;
+  bool stillKept = true;
   struct Triangle {
     uint32_t corners[3];
     size_t run;
   };
   std::vector<uint32_t> remap;
   std::vector<Triangle> triangles;
+  std::vector<uint32_t> lookSlots;  // an open hash of `still.looks` by value
 };
 
 }  // namespace tw

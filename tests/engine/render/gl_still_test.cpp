@@ -110,6 +110,34 @@ TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
            [this] {
              Cube(0, 0, 0).GetMaterial().SetColor(Material::COLOR_EDGE, {1, 0, 0, 1});
            }},
+      // The still mesh keeps each object's shading in a table of its own: every value of it
+      // must reach the object it belongs to.
+      {.what = "a cube takes another colour",
+       .change =
+           [this] {
+             Cube(1, 0, 0).GetMaterial().SetColor({0.3f, 0.5f, 0.9f, 1});
+           }},
+      {.what = "a cube glows",
+       .change =
+           [this] {
+             Cube(0, 0, 1).GetMaterial().SetColor(Material::COLOR_EMISSION, {0.3f, 0.1f, 0, 1});
+           }},
+      {.what = "a cube gets a strong rim of its own",
+       .change = [this] { Cube(-1, 0, 1).GetMaterial().SetFloat(Material::FLOAT_RIM, 0.9f); }},
+      {.what = "a cube's edge lines widen",
+       .change = [this] { Cube(1, -1, 1).GetMaterial().SetFloat(Material::FLOAT_EDGE, 0.15f); }},
+      {.what = "a cube is drawn unlit",
+       .change = [this] { Cube(-1, -1, 1).GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f); }},
+      {.what = "a cube stretches, its edge lines staying as thin",
+       .change =
+           [this] {
+             Cube(-1, 0, -1).GetTransform().SetLocalScale({1, 1.6f, 0.7f});
+           }},
+      {.what = "a cube turns, its faces with it",
+       .change =
+           [this] {
+             Cube(1, 0, -1).GetTransform().SetLocalEulerAngles({0, 25, 10});
+           }},
       {.what = "the view turns",
        .change =
            [this] {
@@ -164,6 +192,23 @@ TEST_F(GlStillTest, OnlyTrianglesThatCanShowAreKept) {
   const size_t faces = 9 + 9 + 4 * 6 + 9 * 5;
   EXPECT_EQ(batcher.StillMesh().indices.size(), faces * 6);
   EXPECT_TRUE(batcher.Opaque().empty());
+  // The cubes are shaded alike, and so are the tiles: one entry of the table each.
+  EXPECT_EQ(batcher.StillMesh().looks.size(), 2u);
+}
+
+TEST_F(GlStillTest, ObjectsShadedEachTheirOwnWayKeepTheirShading) {
+  // More shadings than a row of the still mesh's table holds, so entries on later rows are
+  // read too: a small tile of its own colour and glow over each cell of a grid above the block.
+  constexpr int GRID = 18;
+  for (int i = 0; i < GRID * GRID; ++i) {
+    const float u = static_cast<float>(i % GRID) / (GRID - 1);
+    const float v = static_cast<float>(i / GRID) / (GRID - 1);
+    MeshRenderer& tile =
+        Lit({(u - 0.5f) * 3.4f, 1.5f, (v - 0.5f) * 3.4f}, glm::vec3(0.17f), {u, v, 1.0f - u, 1});
+    tile.GetMaterial().SetColor(Material::COLOR_EMISSION, {0, 0, v * 0.3f, 1});
+  }
+  const Image settled = Settled();
+  ExpectSame(settled, Fresh());
 }
 
 TEST_F(GlStillTest, FacesSeenFromBehindAreNotDrawnAndTheOthersAre) {
