@@ -244,6 +244,24 @@ TEST_F(CreditScrollTest, TheKeysReadThemToTheirEndBeforeTheFocusGoesToTheButtons
   EXPECT_FLOAT_EQ(ContentY(), read);
 }
 
+TEST_F(CreditScrollTest, EndAndHomeJumpToTheirEndsAndLeaveTheFocusWhereItIs) {
+  OpenCredits();
+  const float start = ContentY();
+  SceneObject* focused = Focused();
+  TapKey(Key::End);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f) << "the last line in sight";
+  const float end = ContentY();
+  EXPECT_GT(end - start, scroll->ViewBounds().size.y);
+  EXPECT_EQ(Focused(), focused);
+  Frames(30);
+  EXPECT_FLOAT_EQ(ContentY(), end) << "no spring back";
+  TapKey(Key::End);
+  EXPECT_FLOAT_EQ(ContentY(), end);
+  TapKey(Key::Home);
+  EXPECT_NEAR(ContentY(), start, 0.01f);
+  EXPECT_EQ(Focused(), focused);
+}
+
 TEST_F(TitleMenuTest, EscapeGoesBackOneView) {
   OpenMenu();
   Press(ButtonIn(menu->MainGroup(), 0));

@@ -83,7 +83,7 @@ class ScrollRect : public Component,
   // A vertical wheel moves a view that only scrolls sideways sideways.
   void OnScroll(const PointerEventData& e) override;
   bool ScrollsWithKey(MoveDirection direction) const override;
-  bool OnScrollKey(MoveDirection direction, bool page) override;
+  bool OnScrollKey(MoveDirection direction, ScrollKeyStep step) override;
 
   // Moves the content at once by `delta`, stopping at its ends (unless unrestricted) without
   // a stretch; false when it did not move.
