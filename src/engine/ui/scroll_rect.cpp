@@ -90,7 +90,9 @@ void ScrollRect::Reveal(RectTransform& target) {
   if (!c || !target.GetTransform().IsChildOf(c->GetTransform())) return;
   RebuildContent();
   const UiRect view = ViewBounds();
-  const UiRect shown = BoundsInView(target);
+  UiRect shown = BoundsInView(target);
+  shown.min -= glm::vec2(revealMargin);
+  shown.size += glm::vec2(2.0f * revealMargin);
   glm::vec2 shift(0.0f);
   for (int a = 0; a < 2; ++a) {
     if (shown.Max()[a] > view.Max()[a]) shift[a] = view.Max()[a] - shown.Max()[a];

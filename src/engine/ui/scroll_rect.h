@@ -46,6 +46,9 @@ class ScrollRect : public Component,
   float decelerationRate = DEFAULT_DECELERATION_RATE;
   // Viewport units one wheel notch or one arrow key moves the content: a few lines of text.
   float scrollStep = DEFAULT_SCROLL_STEP;
+  // Room Reveal keeps around its target, for what is drawn outside the target's rect (a
+  // focus frame, a badge).
+  float revealMargin = 0.0f;
 
   RectTransform* Content() const { return content.Get(); }
   void SetContent(RectTransform* value) { content = value; }
@@ -89,7 +92,8 @@ class ScrollRect : public Component,
   // a stretch; false when it did not move.
   bool ScrollBy(glm::vec2 delta);
 
-  // Moves the content, at once, just enough for `target` (inside it) to be seen whole.
+  // Moves the content, at once, just enough for `target` (inside it) to be seen whole, with
+  // `revealMargin` around it.
   void Reveal(RectTransform& target) override;
 
   // How far stretched content moves for a pull of `overStretch` past its end.
