@@ -565,8 +565,6 @@ Image GlRenderer::Capture() const {
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &window);
   GLuint resolved = 0, color = 0;
   if (samples > 0) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
@@ -574,9 +572,8 @@ Image GlRenderer::Capture() const {
     glGenFramebuffers(1, &resolved);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    // GL ES refuses a resolve into another format; the window is read as it is then.
-    if (glGetError() == GL_NO_ERROR) glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    // Where the driver refuses the resolve, the window is read as it is.
+    if (CopyPicture(size)) glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
   }
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (samples > 0) {

@@ -44,7 +44,7 @@ class GlRenderer : public FrameRenderer {
   void Render() override;
   // Draws the frame into the back buffer without presenting it.
   void Draw();
-  // The back buffer as drawn by the last Draw (drawable pixels).
+  // The back buffer as drawn by the last Draw (drawable pixels), resolved as it is presented.
   Image Capture() const;
 
   // Draw calls of the 3-D pass (putting up the kept picture counts as one), and of the UI pass.

@@ -27,6 +27,14 @@ void main() {
 
 }  // namespace
 
+bool CopyPicture(glm::ivec2 size) {
+  // Errors from before are not this copy's (a lost context may keep reporting one).
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return glGetError() == GL_NO_ERROR;
+}
+
 bool KeptPicture::Init(bool gles) {
   program = CompileProgram("kept picture", COPY_VERTEX, COPY_FRAGMENT, gles);
   if (!program) return false;
@@ -72,7 +80,6 @@ void KeptPicture::Make(glm::ivec2 size) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   madeFor = size;
-  tried = false;
 }
 
 bool KeptPicture::Keep(glm::ivec2 size) {
@@ -82,22 +89,15 @@ bool KeptPicture::Keep(glm::ivec2 size) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
   if (size != madeFor) Make(size);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-  if (!tried) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool copied = CopyPicture(size);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
-  // A driver that refuses the copy says so only by an error; once through, it goes through.
-  if (!tried) {
-    if (glGetError() != GL_NO_ERROR) {
-      Log::Warning("unchanged frames draw the whole scene again: the window's picture cannot "
-                   "be copied into a texture");
-      FreeTarget();
-      refused = true;
-      return false;
-    }
-    tried = true;
+  if (!copied) {
+    Log::Warning(
+        "unchanged frames draw the whole scene again: the window's picture cannot "
+        "be copied into a texture");
+    FreeTarget();
+    refused = true;
+    return false;
   }
   holds = true;
   return true;

@@ -9,6 +9,11 @@ namespace tw {
 // the whole scene again. It is taken from the window itself once the scene is drawn there
 // (resolved, when the window has samples), so it is exactly the picture the window presents.
 // Needs the window's GL context.
+// Copies the picture of the framebuffer bound for reading (resolved, when it has samples) into
+// the one bound for drawing, both of `size`; false when the driver refuses the copy (GL ES
+// resolves only into the window's own format).
+bool CopyPicture(glm::ivec2 size);
+
 class KeptPicture {
  public:
   KeptPicture() = default;
@@ -38,7 +43,6 @@ class KeptPicture {
   unsigned vao = 0;
   unsigned format = 0;
   glm::ivec2 madeFor{0};
-  bool tried = false;  // whether a copy at this size went through
   bool refused = false;
   bool holds = false;
   unsigned fbo = 0;

@@ -11,6 +11,8 @@
 #include "engine/render/mesh_batcher.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
 
 namespace tw {
 namespace {
@@ -114,22 +116,48 @@ TEST_F(GlFrameReuseTest, AChangeShowsInTheFrameItHappensAndIsKeptAfterwards) {
   RenderSettings& light = RenderSettings::I();
   const Case cases[] = {
       {.what = "a cube fades to see-through",
-       .change = [this] { cubes[3]->GetMaterial().SetColor({0.9f, 0.85f, 0.7f, 0.4f}); }},
+       .change =
+           [this] {
+             cubes[3]->GetMaterial().SetColor({0.9f, 0.85f, 0.7f, 0.4f});
+           }},
       {.what = "a cube moves",
-       .change = [this] { cubes[0]->GetTransform().SetLocalPosition({-1, 1, -1}); }},
+       .change =
+           [this] {
+             cubes[0]->GetTransform().SetLocalPosition({-1, 1, -1});
+           }},
       {.what = "a cube is turned off", .change = [this] { cubes[1]->SetEnabled(false); }},
       {.what = "the see-through cube's colour changes",
-       .change = [this] { glass->GetMaterial().SetColor({1.0f, 0.3f, 0.2f, 0.5f}); }},
+       .change =
+           [this] {
+             glass->GetMaterial().SetColor({1.0f, 0.3f, 0.2f, 0.5f});
+           }},
       {.what = "the background's top colour changes",
-       .change = [this] { camera->backgroundTop = {0.2f, 0.3f, 0.6f, 1}; }},
+       .change =
+           [this] {
+             camera->backgroundTop = {0.2f, 0.3f, 0.6f, 1};
+           }},
       {.what = "the background's bottom colour changes",
-       .change = [this] { camera->backgroundBottom = {0.6f, 0.4f, 0.3f, 1}; }},
+       .change =
+           [this] {
+             camera->backgroundBottom = {0.6f, 0.4f, 0.3f, 1};
+           }},
       {.what = "the light dims", .change = [&light] { light.lightIntensity = 0.5f; }},
-      {.what = "the light turns", .change = [&light] { light.lightDirection = {-0.6f, -1, 0.2f}; }},
+      {.what = "the light turns",
+       .change =
+           [&light] {
+             light.lightDirection = {-0.6f, -1, 0.2f};
+           }},
       {.what = "the sky's ambient changes",
-       .change = [&light] { light.ambientSky = {0.5f, 0.3f, 0.3f}; }},
+       .change =
+           [&light] {
+             light.ambientSky = {0.5f, 0.3f, 0.3f};
+           }},
       {.what = "the rim strength changes", .change = [&light] { light.rimStrength = 0.8f; }},
-      {.what = "the view turns", .change = [this] { LookFrom({50, 200, 0}); }},
+      {.what = "the view turns",
+       .change =
+           [this] {
+             LookFrom({50, 200, 0});
+           }},
       {.what = "the view zooms", .change = [this] { camera->orthographicSize = 1.5f; }},
       {.what = "the window grows, keeping its shape",
        .change = [] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 240, 240); }},
@@ -192,6 +220,44 @@ TEST_F(GlFrameReuseTest, ParticlesAreDrawnEveryFrameTheyShowAndTheSceneIsKeptOnc
   Renderer().Draw();
   ExpectSame(Renderer().Capture(), before);
   ExpectSame(Kept(), before);
+}
+
+TEST_F(GlFrameReuseTest, TheInterfaceOverAKeptPictureIsThisFramesOwn) {
+  // An opaque panel over the middle of the scene; 9 canvas units are a pixel of this window,
+  // so its edges lie on whole pixels.
+  SceneObject& root = SceneObject::Create("canvas");
+  Canvas& canvas = root.AddComponent<Canvas>();
+  SceneObject& o = SceneObject::Create("panel", &canvas.GetTransform());
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.sizeDelta = {360, 360};
+  auto& panel = o.AddComponent<UiImage>();
+  panel.SetColor({0.8f, 0.1f, 0.1f, 1});
+  const Image before = Kept();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {.what = "the panel changes colour",
+       .change =
+           [&] {
+             panel.SetColor({0.1f, 0.6f, 0.2f, 1});
+           }},
+      {.what = "the panel moves off what it covered",
+       .change =
+           [&] {
+             rect.anchoredPosition = {450, 450};
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Renderer().Draw();
+    EXPECT_TRUE(Renderer().ShowedKeptPicture()) << "the scene did not change";
+    const Image shown = Renderer().Capture();
+    EXPECT_NE(Differences(shown, before), "");
+    ExpectSame(shown, Fresh());
+  }
 }
 
 TEST_F(GlFrameReuseTest, ASceneWithoutCameraAndBackIsDrawnAfresh) {
