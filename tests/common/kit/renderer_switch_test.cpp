@@ -79,10 +79,14 @@ void PrintTo(const SwitchCase& c, std::ostream* out) {
 
 const char* OpName(Op op) {
   switch (op) {
-    case Op::Off: return "off";
-    case Op::On: return "on";
-    case Op::Leave: return "leave";
-    case Op::Return: return "return";
+    case Op::Off:
+      return "off";
+    case Op::On:
+      return "on";
+    case Op::Leave:
+      return "leave";
+    case Op::Return:
+      return "return";
   }
   return "?";
 }
@@ -107,10 +111,18 @@ TEST_P(RendererSwitchOrderTest, DrawsWhatEnablingWouldInTheSameOrder) {
   for (const Step& step : GetParam().steps) {
     for (PartSet* set : {&reference, &switched}) {
       switch (step.op) {
-        case Op::Off: set->Switch(step.part, false); break;
-        case Op::On: set->Switch(step.part, true); break;
-        case Op::Leave: set->objects[step.part]->SetActive(false); break;
-        case Op::Return: set->objects[step.part]->SetActive(true); break;
+        case Op::Off:
+          set->Switch(step.part, false);
+          break;
+        case Op::On:
+          set->Switch(step.part, true);
+          break;
+        case Op::Leave:
+          set->objects[step.part]->SetActive(false);
+          break;
+        case Op::Return:
+          set->objects[step.part]->SetActive(true);
+          break;
       }
     }
     const std::string at = "after step " + std::to_string(n++) + " (" + OpName(step.op) + " " +
@@ -128,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, RendererSwitchOrderTest,
     ::testing::Values(
         SwitchCase{"OffAndOnGoesToTheBack", {{Op::Off, 0}, {Op::On, 0}}},
-        SwitchCase{"BackInTheOrderSwitchedOn",
-                   {{Op::Off, 0}, {Op::Off, 1}, {Op::Off, 2}, {Op::On, 2}, {Op::On, 0}, {Op::On, 1}}},
+        SwitchCase{
+            "BackInTheOrderSwitchedOn",
+            {{Op::Off, 0}, {Op::Off, 1}, {Op::Off, 2}, {Op::On, 2}, {Op::On, 0}, {Op::On, 1}}},
         SwitchCase{"OffTwiceOnOnce", {{Op::Off, 1}, {Op::Off, 1}, {Op::On, 1}}},
         SwitchCase{"OnWhileOnStaysInPlace", {{Op::On, 0}, {Op::On, 1}}},
         SwitchCase{"LeavesAndReturnsWhileOff",
