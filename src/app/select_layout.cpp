@@ -1,5 +1,7 @@
 #include "app/select_layout.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -40,9 +42,15 @@ void SelectLayout::Apply() {
   std::vector<StageGroupItemView*> pages =
       view->Object().GetComponentsInChildren<StageGroupItemView>();
   cardsLaidOut = static_cast<int>(pages.size());
+  const float cardX = wide ? WIDE_CARD_X : 0.5f;
+  const float room = std::min(cardX, 1.0f - cardX) * size.x - PAGE_BUTTON_INSET -
+                     PAGE_BUTTON_SIZE * 0.5f - CARD_GAP;
   for (StageGroupItemView* page : pages) {
     auto* card = page->GetButton()->GetComponent<RectTransform>();
-    card->anchorMin.x = card->anchorMax.x = wide ? WIDE_CARD_X : 0.5f;
+    card->anchorMin.x = card->anchorMax.x = cardX;
+    const float half = card->sizeDelta.x * 0.5f;
+    const float scale = half > 0.0f ? std::clamp(room / half, 0.0f, 1.0f) : 1.0f;
+    card->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
   }
   // The camera looks at the unit from a fixed angle; sliding it along its own right axis
   // moves the unit across the screen without turning it.

@@ -148,10 +148,11 @@ void StageSelectView::ScrollIntoView(const StageSelectItemView& view) {
   const RectTransform& content = *parts.scrollRect->Content();
   const float range = content.Size().y - parts.scrollRect->Viewport().Size().y;
   if (range <= 0.0f) return;
-  // How far the content is pushed up, and the button's edges below the viewport's top.
+  // How far the content is pushed up, and the button's edges below the viewport's top, with
+  // the room the scroll view keeps around what it reveals (the focus frame, the badges).
   const float offset = content.anchoredPosition.y;
   const RectTransform& rect = *view.ViewRect();
-  const float half = rect.Size().y * 0.5f;
+  const float half = rect.Size().y * 0.5f + parts.scrollRect->revealMargin;
   const float top = -rect.anchoredPosition.y - half - offset;
   const float bottom = -rect.anchoredPosition.y + half - offset;
   float wanted = offset;

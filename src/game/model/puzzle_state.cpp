@@ -30,55 +30,55 @@ std::optional<PuzzleStage> PuzzleStage::FromStageData(const StageData& initializ
                   error);
 }
 
-std::optional<PuzzleStage> PuzzleStage::FromGrid(BlockTypeGrid grid, GridPos spawnPos,
+std::optional<PuzzleStage> PuzzleStage::FromGrid(const BlockTypeGrid& grid, GridPos spawnPos,
                                                  const std::vector<BlockRotation>& rotations,
                                                  std::string& error) {
   PuzzleStage stage;
   stage.spawnPos = spawnPos;
-  const GridPos size = grid.Size();
-  for (int y = 0; y < size.y; ++y) {
-    for (int z = 0; z < size.z; ++z) {
-      for (int x = 0; x < size.x; ++x) {
-        const GridPos p{x, y, z};
-        switch (grid.At(p)) {
-          case BlockType::FusionBlock:
-            // Only the first fusion block in scan order ever fuses; later ones stay put.
-            if (!stage.fusionStart) {
-              stage.fusionStart = p;
-              grid.Set(p, BlockType::Empty);
-            }
-            break;
-          case BlockType::CutterBlock: {
-            glm::vec3 angle{0.0f};
-            // The first entry for a cell wins.
-            for (const BlockRotation& r : rotations) {
-              if (r.Pos == p) {
-                angle = r.Angle;
-                break;
-              }
-            }
-            stage.actions.push_back({ActionKind::Cutter, stage.cutters.size()});
-            stage.cutters.push_back({p, CutterTargets(p, angle)});
+  stage.size = grid.Size();
+  stage.blocksOrigin = grid.UsedMin();
+  const GridPos extent = glm::max(grid.UsedMax() - grid.UsedMin(), GridPos{0});
+  stage.blocks = BlockTypeGrid(extent.x, extent.y, extent.z);
+  grid.ForEachFilled([&](const GridPos& p, BlockType type) {
+    switch (type) {
+      case BlockType::FusionBlock:
+        // Only the first fusion block in scan order ever fuses, and its cell reads as empty;
+        // later ones stay put.
+        if (!stage.fusionStart) {
+          stage.fusionStart = p;
+          return;
+        }
+        break;
+      case BlockType::CutterBlock: {
+        glm::vec3 angle{0.0f};
+        // The first entry for a cell wins.
+        for (const BlockRotation& r : rotations) {
+          if (r.Pos == p) {
+            angle = r.Angle;
             break;
           }
-          case BlockType::LiftBlock:
-            stage.actions.push_back({ActionKind::Lift, stage.lifts.size()});
-            stage.lifts.push_back(p);
-            break;
-          case BlockType::SpineBlock:
-            stage.actions.push_back({ActionKind::Spine, stage.spines.size()});
-            stage.spines.push_back(p);
-            break;
-          case BlockType::GoalBlock:
-            stage.actions.push_back({ActionKind::Goal, stage.goals.size()});
-            stage.goals.push_back(p);
-            break;
-          default:
-            break;
         }
+        stage.actions.push_back({ActionKind::Cutter, stage.cutters.size()});
+        stage.cutters.push_back({p, CutterTargets(p, angle)});
+        break;
       }
+      case BlockType::LiftBlock:
+        stage.actions.push_back({ActionKind::Lift, stage.lifts.size()});
+        stage.lifts.push_back(p);
+        break;
+      case BlockType::SpineBlock:
+        stage.actions.push_back({ActionKind::Spine, stage.spines.size()});
+        stage.spines.push_back(p);
+        break;
+      case BlockType::GoalBlock:
+        stage.actions.push_back({ActionKind::Goal, stage.goals.size()});
+        stage.goals.push_back(p);
+        break;
+      default:
+        break;
     }
-  }
+    stage.blocks.Set(p - stage.blocksOrigin, type);
+  });
   if (stage.cutters.size() > MAX_CUTTERS) {
     error = fmt::format("{} cutters, at most {} are supported", stage.cutters.size(), MAX_CUTTERS);
     return std::nullopt;
@@ -87,7 +87,6 @@ std::optional<PuzzleStage> PuzzleStage::FromGrid(BlockTypeGrid grid, GridPos spa
     error = fmt::format("{} lifts, at most {} are supported", stage.lifts.size(), MAX_LIFTS);
     return std::nullopt;
   }
-  stage.grid = std::move(grid);
   return stage;
 }
 

@@ -46,14 +46,14 @@ class PuzzleStage {
   // stage has more cutters or lifts than a state can hold.
   static std::optional<PuzzleStage> FromStageData(const StageData& initialized, std::string& error);
   // From a grid of kinds, the spawn cell and the rotation entries (all in grid coordinates).
-  static std::optional<PuzzleStage> FromGrid(BlockTypeGrid grid, GridPos spawnPos,
+  static std::optional<PuzzleStage> FromGrid(const BlockTypeGrid& grid, GridPos spawnPos,
                                              const std::vector<BlockRotation>& rotations,
                                              std::string& error);
 
-  GridPos Size() const { return grid.Size(); }
+  GridPos Size() const { return size; }
   GridPos SpawnPos() const { return spawnPos; }
   // The kind standing at `pos`; Empty outside the grid and at the fusion block's start.
-  BlockType At(const GridPos& pos) const { return grid.At(pos); }
+  BlockType At(const GridPos& pos) const { return blocks.At(pos - blocksOrigin); }
   // Whether a block of this kind holds the body up and stops a tip.
   static bool IsSolid(BlockType type);
 
@@ -71,7 +71,11 @@ class PuzzleStage {
  private:
   PuzzleStage() = default;
 
-  BlockTypeGrid grid;
+  // Only the box of cells that hold blocks, placed at `blocksOrigin`: an initialised stage's
+  // empty margin is most of its volume, and a copy of it would cost that much at every start.
+  BlockTypeGrid blocks;
+  GridPos blocksOrigin{0};
+  GridPos size{0};
   GridPos spawnPos{0};
   std::optional<GridPos> fusionStart;
   std::vector<Cutter> cutters;

@@ -39,6 +39,10 @@ class BlockTypeGrid {
     }
   }
   void Set(const GridPos& p, BlockType type) { Set(p.x, p.y, p.z, type); }
+  // The box of cells ever set to a kind, [UsedMin(), UsedMax()); every cell outside it is
+  // Empty. Empty itself (min not below max) when no cell was set.
+  GridPos UsedMin() const { return usedMin; }
+  GridPos UsedMax() const { return usedMax; }
   // Calls visit(pos, type) for every cell that is not Empty, in scan order (y, then z, then
   // x). Only the box of cells ever set to a kind is looked at, so a wide margin costs nothing.
   template <class Visit>
