@@ -177,7 +177,8 @@ TEST_F(BackgroundFileWriterTest, AFailedRequestIsToldOnceAndTheNextGoesThrough) 
   };
   const Case cases[] = {
       {.name = "a save over a folder", .remove = false, .says = "cannot replace "},
-      {.name = "a remove of a folder that holds something", .remove = true,
+      {.name = "a remove of a folder that holds something",
+       .remove = true,
        .says = "cannot delete "},
   };
   for (const Case& c : cases) {
