@@ -291,6 +291,8 @@ TEST_F(ResumeInSceneTest, ARecordThatNoLongerFitsItsStageIsDroppedWithAWarningAn
 TEST_F(ResumeInSceneTest, ASaveThatFailsKeepsTheLastRecordWholeAndIsReportedOnce) {
   ASSERT_TRUE(Restart());
   ASSERT_TRUE(PlayTurn(Key::Right));
+  // The first record is on disk before the disk fills.
+  ResumeRecordFile::Flush();
   LogCapture log;
   {
     const test::FullDisk full;
