@@ -2,8 +2,8 @@
 // (bench::SyntheticStage, written here in code, so no catalogue size limit applies), in the
 // real game scene with its UI, drawn into an offscreen GL window.
 // - BM_ScaleIdleLogic: the logic of an idle frame alone (nothing drawn), over many frames.
-// - BM_ScaleIdleFrame: an idle frame, logic and draw submission timed apart, with draws
-//   per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
+// - BM_ScaleIdleFrame: an idle frame, logic and draw submission timed apart, the whole frame,
+//   and draws per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
 // - BM_ScaleTurnFrame: the frames of a turn on screen (the player tips once from where it
 //   spawned, from a stage that stood still long enough to be one still mesh), logic and draw
 //   submission timed apart as in the idle frame, with frame_ms the whole frame up to the

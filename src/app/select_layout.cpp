@@ -13,10 +13,12 @@
 namespace tw {
 
 SelectLayout::SelectLayout(Canvas* canvas, Camera* camera, StageGroupSelectView* groupView,
-                           glm::vec3 cameraOffset, glm::vec3 tallLookAt, glm::vec3 wideLookAt)
+                           RectTransform* pageDots, glm::vec3 cameraOffset, glm::vec3 tallLookAt,
+                           glm::vec3 wideLookAt)
     : canvas(canvas),
       camera(camera),
       groupView(groupView),
+      pageDots(pageDots),
       cameraOffset(cameraOffset),
       tallLookAt(tallLookAt),
       wideLookAt(wideLookAt) {}
@@ -52,6 +54,7 @@ void SelectLayout::Apply() {
     const float scale = half > 0.0f ? std::clamp(room / half, 0.0f, 1.0f) : 1.0f;
     card->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
   }
+  if (RectTransform* dots = pageDots.Get()) dots->anchorMin.x = dots->anchorMax.x = cardX;
   // The camera looks at the unit from a fixed angle; sliding it along its own right axis
   // moves the unit across the screen without turning it.
   Transform& t = cam->GetTransform();

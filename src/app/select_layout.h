@@ -9,12 +9,14 @@ namespace tw {
 
 class Camera;
 class Canvas;
+class RectTransform;
 class StageGroupSelectView;
 
 // Places the group picker for the window's shape: on a tall screen each group's card sits
 // above the block unit; on a wide one the card moves to the left and the camera swings so
-// the unit stands to its right, where the card does not cover it. A card too wide for the
-// room between the page buttons shrinks until it keeps clear of them.
+// the unit stands to its right, where the card does not cover it. The page dots stay under
+// the card. A card too wide for the room between the page buttons shrinks until it keeps
+// clear of them.
 class SelectLayout : public Component {
  public:
   // Where the card's centre and the unit stand across a wide screen (fractions of its width).
@@ -28,7 +30,8 @@ class SelectLayout : public Component {
 
   // `cameraOffset`: from the point the camera looks at to the camera, in the rig's space.
   SelectLayout(Canvas* canvas, Camera* camera, StageGroupSelectView* groupView,
-               glm::vec3 cameraOffset, glm::vec3 tallLookAt, glm::vec3 wideLookAt);
+               RectTransform* pageDots, glm::vec3 cameraOffset, glm::vec3 tallLookAt,
+               glm::vec3 wideLookAt);
 
   void Apply();
   bool IsWide() const { return wide; }
@@ -40,6 +43,7 @@ class SelectLayout : public Component {
   Ref<Canvas> canvas;
   Ref<Camera> camera;
   Ref<StageGroupSelectView> groupView;
+  Ref<RectTransform> pageDots;
   glm::vec3 cameraOffset;
   glm::vec3 tallLookAt;
   glm::vec3 wideLookAt;

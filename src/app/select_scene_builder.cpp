@@ -491,6 +491,9 @@ void BuildSelectScene(Scene&) {
   canvasObject.AddComponent<StageSelectInputListener>(&canvas, debug);
   canvasObject
       .AddComponent<SelectLayout>(&uiCanvas, &camera, &groupView,
+                                  groupView.Object()
+                                      .GetComponentInChildren<PageScrollDotView>()
+                                      ->GetComponent<RectTransform>(),
                                   t.LocalRotation() * vec3(0.0f, 0.0f, -CAMERA_DISTANCE),
                                   CAMERA_LOOK_AT, WIDE_CAMERA_LOOK_AT)
       .Apply();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/kit/page_scroll_dot_view.h"
 #include "engine/render/gl_support.h"
 #include "engine/render/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -85,6 +86,12 @@ TEST_P(SelectScreensTest, ThePickerAndEveryGroupsMapFitTheWindow) {
         << "button " << r.min.x << ".." << r.Max().x << ", card " << card.min.x << ".."
         << card.Max().x;
   }
+  // The page dots stand under the card, on a wide screen too.
+  auto* dots = GroupView().Object().GetComponentInChildren<PageScrollDotView>();
+  ASSERT_NE(dots, nullptr);
+  const UiRect dotsRect = dots->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(dotsRect.Center().x, card.Center().x, 1.0f);
+  EXPECT_GT(dotsRect.min.y, card.Max().y - 1.0f) << "below the card";
   Shoot("select_group");
 
   for (int g = 1; g <= 4; ++g) {
