@@ -441,6 +441,10 @@ void GlRenderer::UploadStill() {
   const size_t perRow = std::min(looks, static_cast<size_t>(LOOKS_PER_ROW));
   const size_t rows = (looks + LOOKS_PER_ROW - 1) / LOOKS_PER_ROW;
   if (looks == 0) return;
+  // As much room as the batcher keeps for entries, so making the mesh again allocates nothing.
+  const size_t room =
+      (mesh.looks.capacity() + LOOKS_PER_ROW - 1) / LOOKS_PER_ROW * LOOKS_PER_ROW * LOOK_TEXELS;
+  if (lookTexels.capacity() < room) lookTexels.reserve(room);
   lookTexels.assign(rows * perRow * LOOK_TEXELS, glm::vec4(0.0f));
   for (size_t i = 0; i < looks; ++i) {
     const MeshShading& look = mesh.looks[i];

@@ -128,6 +128,35 @@ TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
        .change = [this] { Cube(1, -1, 1).GetMaterial().SetFloat(Material::FLOAT_EDGE, 0.15f); }},
       {.what = "a cube is drawn unlit",
        .change = [this] { Cube(-1, -1, 1).GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f); }},
+      {.what = "the view turns",
+       .change =
+           [this] {
+             Transform& c = camera->GetTransform();
+             c.SetLocalEulerAngles({50, 200, 0});
+             c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settled();
+    c.change();
+    gl->Renderer().Draw();
+    const Image changed = gl->Renderer().Capture();
+    ExpectSame(changed, Fresh());
+    const Image settled = Settled();
+    ExpectSame(settled, Fresh());
+  }
+}
+
+TEST_F(GlStillTest, AStretchedOrTurnedCubeStandsInTheStillMeshAsItIsDrawnInstanced) {
+  // The still mesh's vertices carry their pose: positions, normals and the scale the edge
+  // lines are measured in must come out as the instanced draw works them out. (Seen from the
+  // turned view, such cubes' silhouettes show more of the stray pixels named above.)
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
       {.what = "a cube stretches, its edge lines staying as thin",
        .change =
            [this] {
@@ -137,13 +166,6 @@ TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
        .change =
            [this] {
              Cube(1, 0, -1).GetTransform().SetLocalEulerAngles({0, 25, 10});
-           }},
-      {.what = "the view turns",
-       .change =
-           [this] {
-             Transform& c = camera->GetTransform();
-             c.SetLocalEulerAngles({50, 200, 0});
-             c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
            }},
   };
   for (const Case& c : cases) {
