@@ -163,10 +163,18 @@ void BM_PhaseTurn(benchmark::State& state) {
     return;
   }
   Tally tally("turn");
+  double longest = 0;
   for (auto _ : state) {
     tally.Begin();
     MoveDriver::Issue(move);
-    const int frames = FramesUntil([] { return !TurnRunning(); }, 600);
+    int frames = 0;
+    for (; frames < 600 && TurnRunning(); ++frames) {
+      const auto start = Clock::now();
+      Engine::I().Frame(bench::STEP);
+      longest = std::max(longest,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (TurnRunning()) frames = -1;
     tally.End(state, frames);
     if (frames < 0 || !Play(UNDO, move)) {
       state.SkipWithError("a turn did not end");
@@ -174,6 +182,8 @@ void BM_PhaseTurn(benchmark::State& state) {
     }
   }
   tally.Report(state);
+  // The turn's end saves the resume record: its frame is the one a stall shows in.
+  state.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_PhaseTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -2,8 +2,8 @@
 // (bench::SyntheticStage, written here in code, so no catalogue size limit applies), in the
 // real game scene with its UI, drawn into an offscreen GL window.
 // - BM_ScaleIdleLogic: the logic of an idle frame alone (nothing drawn), over many frames.
-// - BM_ScaleIdleFrame: an idle frame, logic and draw submission timed apart, with draws
-//   per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
+// - BM_ScaleIdleFrame: an idle frame, logic and draw submission timed apart, the whole frame,
+//   and draws per frame (see RunSplitIdleFrames); few frames fit in the time on large stages.
 // - BM_ScaleRetry: a retry, logic only (nothing drawn), from the request until the stage is
 //   back in play; the time per iteration is the retry's longest frame (what freezes the
 //   screen), total_ms the whole way back, with heap allocations per retry (their call stacks

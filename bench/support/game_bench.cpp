@@ -201,6 +201,7 @@ void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
   }
   double logic = 0;
   double draw = 0;
+  double whole = 0;
   long long frames = 0;
   const bool sites = AllocationSitesWanted();
   if (sites) RecordAllocationSites(true);
@@ -215,11 +216,13 @@ void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
     // The driver finishes the frame here, so the next submission waits for nothing drawn
     // before it (a software driver draws on other threads while the next frame is built).
     glFinish();
+    const auto finished = Clock::now();
     const double l = std::chrono::duration<double>(logicDone - start).count();
     const double d = std::chrono::duration<double>(drawDone - logicDone).count();
     state.SetIterationTime(l + d);
     logic += l;
     draw += d;
+    whole += std::chrono::duration<double>(finished - start).count();
     ++frames;
   }
   const long long allocations = AllocationCount() - before;
@@ -232,6 +235,7 @@ void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
   const double n = static_cast<double>(frames);
   state.counters["logic_ms"] = logic * 1000 / n;
   state.counters["draw_ms"] = draw * 1000 / n;
+  state.counters["frame_ms"] = whole * 1000 / n;
   state.counters["draws/frame"] = view.Renderer().LastDrawCount();
   state.counters["ui_draws/frame"] = view.Renderer().LastUiDrawCount();
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;

@@ -81,8 +81,10 @@ class OffscreenView {
 
 // Idle frames of the game on screen, the logic and the draw submission timed apart (the
 // present, and the driver finishing the frame, are left out of both): the time per iteration is
-// their sum, and the counters are logic_ms, draw_ms, draws/frame (3-D pass), ui_draws/frame and
-// allocs/frame (heap allocations of logic and drawing together).
+// their sum, and the counters are logic_ms, draw_ms, frame_ms (the whole frame until the driver
+// has finished it: logic, submission, present and glFinish, what the player waits for),
+// draws/frame (3-D pass), ui_draws/frame and allocs/frame (heap allocations of logic and
+// drawing together).
 void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view);
 
 }  // namespace tw::bench

@@ -158,6 +158,8 @@ int RunProgram(const std::vector<std::string>& args) {
     return EXIT_BAD_COMMAND_LINE;
   }
   GameContent::SetCurrent(std::make_shared<const GameContent>(std::move(*content)));
+  // Saves a kill cut short left their temporaries; nothing of this run writes one yet.
+  ResumeRecordFile::RemoveLeftTemporaries();
   if (options.fresh) {
     std::string why;
     if (!ResumeRecordFile::Delete(&why))

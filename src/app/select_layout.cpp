@@ -1,5 +1,7 @@
 #include "app/select_layout.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -11,10 +13,12 @@
 namespace tw {
 
 SelectLayout::SelectLayout(Canvas* canvas, Camera* camera, StageGroupSelectView* groupView,
-                           glm::vec3 cameraOffset, glm::vec3 tallLookAt, glm::vec3 wideLookAt)
+                           RectTransform* pageDots, glm::vec3 cameraOffset, glm::vec3 tallLookAt,
+                           glm::vec3 wideLookAt)
     : canvas(canvas),
       camera(camera),
       groupView(groupView),
+      pageDots(pageDots),
       cameraOffset(cameraOffset),
       tallLookAt(tallLookAt),
       wideLookAt(wideLookAt) {}
@@ -40,10 +44,17 @@ void SelectLayout::Apply() {
   std::vector<StageGroupItemView*> pages =
       view->Object().GetComponentsInChildren<StageGroupItemView>();
   cardsLaidOut = static_cast<int>(pages.size());
+  const float cardX = wide ? WIDE_CARD_X : 0.5f;
+  const float room = std::min(cardX, 1.0f - cardX) * size.x - PAGE_BUTTON_INSET -
+                     PAGE_BUTTON_SIZE * 0.5f - CARD_GAP;
   for (StageGroupItemView* page : pages) {
     auto* card = page->GetButton()->GetComponent<RectTransform>();
-    card->anchorMin.x = card->anchorMax.x = wide ? WIDE_CARD_X : 0.5f;
+    card->anchorMin.x = card->anchorMax.x = cardX;
+    const float half = card->sizeDelta.x * 0.5f;
+    const float scale = half > 0.0f ? std::clamp(room / half, 0.0f, 1.0f) : 1.0f;
+    card->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
   }
+  if (RectTransform* dots = pageDots.Get()) dots->anchorMin.x = dots->anchorMax.x = cardX;
   // The camera looks at the unit from a fixed angle; sliding it along its own right axis
   // moves the unit across the screen without turning it.
   Transform& t = cam->GetTransform();

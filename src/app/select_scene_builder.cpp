@@ -62,6 +62,8 @@ constexpr vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr vec4 CLEARED_MARK{0.30f, 0.70f, 0.52f, 1.0f};
 constexpr vec4 PAR_MARK{0.93f, 0.66f, 0.12f, 1.0f};
 constexpr float ITEM_SIZE = 210.0f;
+// How far a map button's focus frame reaches out of it.
+constexpr float FOCUS_OUTSET = 18.0f;
 constexpr float HEADER_HEIGHT = 250.0f;
 constexpr float CORNER_BUTTON = 130.0f;
 constexpr float CORNER_INSET = 100.0f;
@@ -140,7 +142,8 @@ StageSelectItemView& StageItemTemplate(Transform& parent) {
   root.SetAnchor({0.5f, 1.0f});
   RectTransform& frame = MakeRect("ShadowFrame", root.GetTransform(), vec2(ITEM_SIZE));
   UiImage& frameImage = AddImage(frame, ACCENT, ITEM_SIZE * 0.22f);
-  RectTransform& focus = MakeRect("FocusFrame", root.GetTransform(), vec2(ITEM_SIZE + 36.0f));
+  RectTransform& focus =
+      MakeRect("FocusFrame", root.GetTransform(), vec2(ITEM_SIZE + 2.0f * FOCUS_OUTSET));
   AddImage(focus, INK, ITEM_SIZE * 0.3f);
   focus.Object().SetActive(false);
   RectTransform& face = MakeRect("Face", root.GetTransform());
@@ -252,10 +255,10 @@ StageGroupSelectView& BuildGroupView(Transform& root) {
   Button& back = MakeBackButton(view.GetTransform());
 
   auto pageButton = [&](const char* name, UiArt::Icon icon, float side) -> Button& {
-    Button& b = MakeIconButton(name, view.GetTransform(), icon, 120.0f);
+    Button& b = MakeIconButton(name, view.GetTransform(), icon, SelectLayout::PAGE_BUTTON_SIZE);
     auto& rect = *b.GetComponent<RectTransform>();
     rect.SetAnchor({side > 0 ? 1.0f : 0.0f, 1.0f});
-    rect.anchoredPosition = {-side * 90.0f, -HEADER_HEIGHT - 300.0f};
+    rect.anchoredPosition = {-side * SelectLayout::PAGE_BUTTON_INSET, -HEADER_HEIGHT - 300.0f};
     return b;
   };
   Button& prev = pageButton("PrevPageButton", UiArt::Icon::Back, -1.0f);
@@ -294,6 +297,9 @@ StageSelectView& BuildMapView(Transform& root) {
   auto& linkGroup = links.Object().AddComponent<CanvasGroup>();
   auto& scroll = viewport.Object().AddComponent<ScrollRect>(&content);
   scroll.horizontal = false;
+  // A button reached by the keys shows whole with its focus frame and the badges standing
+  // out of its corners (a little more than the frame).
+  scroll.revealMargin = 2.0f * FOCUS_OUTSET;
 
   RectTransform& header = MakeRect("Header", view.GetTransform(), vec2(520.0f, 110.0f));
   header.SetAnchor({0.5f, 1.0f});
@@ -485,6 +491,9 @@ void BuildSelectScene(Scene&) {
   canvasObject.AddComponent<StageSelectInputListener>(&canvas, debug);
   canvasObject
       .AddComponent<SelectLayout>(&uiCanvas, &camera, &groupView,
+                                  groupView.Object()
+                                      .GetComponentInChildren<PageScrollDotView>()
+                                      ->GetComponent<RectTransform>(),
                                   t.LocalRotation() * vec3(0.0f, 0.0f, -CAMERA_DISTANCE),
                                   CAMERA_LOOK_AT, WIDE_CAMERA_LOOK_AT)
       .Apply();

@@ -128,34 +128,44 @@ void TitleMenuCanvasController::CloseCredits(bool byKey) {
   CrossFade(parts.creditGroup, parts.mainGroup, false, parts.creditButton, byKey);
 }
 
-void TitleMenuCanvasController::ToLink(CanvasGroup* from, const std::string& url) {
+void TitleMenuCanvasController::ToLink(CanvasGroup* from, Component* opener,
+                                       const std::string& url) {
   if (url.empty() || closing) return;
   linkURL = url;
+  linkFrom = from;
+  linkOpener = opener;
   if (parts.linkView) parts.linkView->SetLink(linkURL);
   CrossFade(from, parts.linkGroup, true);
 }
 
+void TitleMenuCanvasController::CloseLink(bool byKey) {
+  CrossFade(parts.linkGroup, linkFrom ? linkFrom : parts.mainGroup, false, linkOpener, byKey);
+  linkURL.clear();
+}
+
 void TitleMenuCanvasController::OnPolicyButton() {
-  ToLink(parts.mainGroup, parts.links.POLICY_URL);
+  ToLink(parts.mainGroup, parts.policyButton, parts.links.POLICY_URL);
 }
 
 void TitleMenuCanvasController::OnStoreButton() {
-  ToLink(parts.mainGroup, parts.links.RECOMMEND_APP_URL);
+  ToLink(parts.mainGroup, parts.storeButton, parts.links.RECOMMEND_APP_URL);
 }
 
 void TitleMenuCanvasController::OnTwitterButton() {
-  ToLink(parts.creditGroup, parts.links.TWITTER_URL);
+  ToLink(parts.creditGroup, parts.twitterButton, parts.links.TWITTER_URL);
 }
 
 void TitleMenuCanvasController::OnLinkYesButton() {
   // The link view opens the address once the menu is on its way back.
-  CrossFade(parts.linkGroup, parts.mainGroup, false);
-  linkURL.clear();
+  CloseLink(false);
 }
 
 void TitleMenuCanvasController::OnLinkNoButton() {
-  CrossFade(parts.linkGroup, parts.mainGroup, false);
-  linkURL.clear();
+  DeclineLink(false);
+}
+
+void TitleMenuCanvasController::DeclineLink(bool byKey) {
+  CloseLink(byKey);
   if (parts.linkView) parts.linkView->SetLink({});
 }
 
@@ -178,7 +188,7 @@ void TitleMenuCanvasController::Back() {
   if (current == parts.creditGroup) {
     CloseCredits(true);
   } else if (current == parts.linkGroup) {
-    OnLinkNoButton();
+    DeclineLink(true);
   } else {
     OnCloseTitleMenuButton();
   }

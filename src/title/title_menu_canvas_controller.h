@@ -55,7 +55,8 @@ class TitleMenuCanvasController : public Component {
   void OnLinkYesButton();
   void OnLinkNoButton();
   void OnCloseTitleMenuButton();
-  // Escape: credits or link back to main, main closes the menu.
+  // Escape: the credits back to main, the link back to the view it was opened from, main
+  // closes the menu.
   void Back();
 
   CanvasGroup* MainGroup() const { return parts.mainGroup; }
@@ -78,12 +79,19 @@ class TitleMenuCanvasController : public Component {
                  Component* focusAfter = nullptr, bool byKey = false);
   // Back to the main view, the focus on the credits button.
   void CloseCredits(bool byKey);
-  void ToLink(CanvasGroup* from, const std::string& url);
+  // `opener` is the button in `from` that asked; back from the link, it has the focus again.
+  void ToLink(CanvasGroup* from, Component* opener, const std::string& url);
+  // Back to the view the link was opened from, its button focused.
+  void CloseLink(bool byKey);
+  // The same, the address forgotten unopened.
+  void DeclineLink(bool byKey);
   const char* ViewName(const CanvasGroup* group) const;
 
   Parts parts;
   CanvasGroup* current = nullptr;
   std::string linkURL;
+  CanvasGroup* linkFrom = nullptr;
+  Component* linkOpener = nullptr;
   TweenHandle sequence;
   bool closing = false;
 };

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -68,11 +70,9 @@ std::string RandomMoves(std::mt19937& random, int count) {
   return tokens;
 }
 
-// What the trace says of the undo history: one entry after each line that changed it,
-// and whether the last change was a retry or a clear (told before the record goes).
+// What the trace says of the undo history: one entry after each line that changed it.
 struct Told {
   std::vector<Stack> stacks;
-  bool lastWasDiscard = false;
 };
 
 Told Follow(const std::vector<Json>& lines, const Stack& before) {
@@ -81,7 +81,6 @@ Told Follow(const std::vector<Json>& lines, const Stack& before) {
   for (const Json& j : lines) {
     const std::string event = j.value("event", "");
     Stack next = told.stacks.back();
-    bool discard = false;
     if (event == "resume") {
       EXPECT_EQ(j["moves"].get<size_t>(), next.size()) << "a start restored another record";
       continue;
@@ -90,13 +89,11 @@ Told Follow(const std::vector<Json>& lines, const Stack& before) {
     } else if (event == "undo" && !next.empty()) {
       next.pop_back();
     } else if (event == "state" && (j["state"] == "None" || j["state"] == "Clear")) {
-      discard = true;
       next.clear();
     } else {
       continue;
     }
     told.stacks.push_back(std::move(next));
-    told.lastWasDiscard = discard;
   }
   return told;
 }
@@ -162,6 +159,8 @@ TEST_F(ResumeKillTest, AKilledGameComesBackAsItsLastFinishedTurnLeftIt) {
   Stack stack;  // the undo history the data folder holds, oldest first
   int kills = 0;
   int midTurn = 0;
+  // Of those, how many found a history older than the trace's last (a write on its way).
+  int behind = 0;
   for (; kills < maxKills; ++kills) {
     SCOPED_TRACE("kill " + std::to_string(kills + 1));
     test::Child c = test::Spawn(Args(RandomMoves(random, 80), false), true);
@@ -195,41 +194,48 @@ TEST_F(ResumeKillTest, AKilledGameComesBackAsItsLastFinishedTurnLeftIt) {
     const std::vector<Body> chain = Restored(undoAll ? last.size() + 2 : 0, n);
 
     // What a kill may leave: the history as the trace last told it, or with the turn, undo
-    // or retry in flight done too (a retry or a clear is told before its record goes).
+    // or retry in flight done too (a retry or a clear is told before its record goes). The
+    // record is written off the game's thread, so the trace may run ahead of the disk: a
+    // history told earlier in the run is what a write still on its way leaves, the newest
+    // first; a history never told is never right.
     std::vector<Stack> allowed = {last};
     if (!last.empty()) allowed.push_back(Stack(last.begin(), last.end() - 1));
-    if (told.lastWasDiscard && told.stacks.size() >= 2) {
-      allowed.push_back(told.stacks[told.stacks.size() - 2]);
-    }
     if (n == last.size() + 1) {
       Stack withMove = last;
       withMove.push_back(chain.front());
       allowed.push_back(withMove);
     }
-    std::optional<Stack> match;
-    for (const Stack& candidate : allowed) {
-      if (candidate.size() != n || (n > 0 && chain.front() != candidate.back())) continue;
-      match = candidate;
-      break;
-    }
-    ASSERT_TRUE(match) << n << " moves restored, last " << (chain.empty() ? "" : chain[0].dump())
-                       << "\ntold " << Json(last).dump();
-    midTurn += *match != last;
+    const size_t inFlight = allowed.size();
+    for (size_t k = told.stacks.size() - 1; k-- > 0;) allowed.push_back(told.stacks[k]);
+    // With the whole history undone, each undo shows the turn before it, then the start.
+    const size_t undos = last.size() + 2;
     if (undoAll) {
-      // The whole undo history comes back: each undo shows the turn before it, then the start.
-      const size_t undos = last.size() + 2;
       ASSERT_EQ(chain.size(), undos + (n > 0 ? 1 : 0));
+    }
+    auto fits = [&](const Stack& candidate) {
+      if (candidate.size() != n || (n > 0 && chain.front() != candidate.back())) return false;
+      if (!undoAll) return true;
       const size_t first = n > 0 ? 1 : 0;
       for (size_t k = 1; k <= undos; ++k) {
-        const Body& expected = k < n ? (*match)[n - 1 - k] : start;
-        EXPECT_EQ(chain[first + k - 1], expected) << "after undo " << k;
+        if (chain[first + k - 1] != (k < n ? candidate[n - 1 - k] : start)) return false;
       }
+      return true;
+    };
+    const auto match = std::find_if(allowed.begin(), allowed.end(), fits);
+    ASSERT_NE(match, allowed.end())
+        << n << " moves restored, last " << (chain.empty() ? "" : chain[0].dump()) << "\ntold "
+        << Json(last).dump() << "\nrestored " << Json(chain).dump();
+    midTurn += *match != last;
+    behind += match - allowed.begin() >= static_cast<std::ptrdiff_t>(inFlight) && *match != last;
+    if (undoAll) {
       stack.clear();
     } else {
       stack = *match;
     }
   }
-  std::printf("resume kills: %d (%d with a turn, undo or retry in flight)\n", kills, midTurn);
+  std::printf(
+      "resume kills: %d (%d with a turn, undo or retry in flight, %d of them behind the trace)\n",
+      kills, midTurn, behind);
 }
 
 }  // namespace

@@ -184,8 +184,10 @@ TEST_F(SteadyFrameAllocationTest, IdleTurnUndoAndClearFramesAllocateNothing) {
   EXPECT_EQ(Count([&] { Frames(120); }), 0) << "idle";
 
   // Every turn and undo saves the resume record (or deletes it, back at the start): its text,
-  // its file names and the write must all be made without the heap, each frame of them.
+  // its file names and the hand-over to the writer's thread must all be made without the
+  // heap, each frame of them. The check waits for that thread, outside the count.
   auto recordHolds = [](size_t moves) {
+    ResumeRecordFile::Flush();
     const ResumeRecordFile::Read read = ResumeRecordFile::Load();
     return moves == 0 ? read.state == ResumeRecordFile::ReadState::Missing
                       : read.record && read.record->moves.size() == moves;

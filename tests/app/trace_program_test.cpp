@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -270,6 +272,31 @@ TEST_F(TraceProgramTest, FreshStartsTheStageWithoutItsRecordAndTracesAsANewDataF
   ASSERT_EQ(a.exitCode, 0) << a.err;
   EXPECT_TRUE(Only(Lines(a.out), "resume").empty());
   EXPECT_EQ(a.out, b.out);
+}
+
+// A save killed half way leaves its temporary beside the record; the next start clears away
+// those of processes gone, and what it plays leaves none of its own.
+TEST_F(TraceProgramTest, AStartRemovesTheTemporariesOfKilledSaves) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const fs::path left = dataDir / ("resume.json.tmp-" + std::to_string(child) + "-0");
+  std::ofstream(left) << "{\"format\":\"tumbl";
+  // The first process runs: this is a save of its in progress.
+  const fs::path running = dataDir / "resume.json.tmp-1-0";
+  std::ofstream(running) << "{";
+  test::ProgramResult r =
+      Run({"--stage", "1-2", "--moves", Answer({1, 2, 0}).front(), "--exit-on", "Idle"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(dataDir / "resume.json")) << "the turn's record, written by the end";
+  size_t temporaries = 0;
+  for (const auto& e : fs::directory_iterator(dataDir)) {
+    temporaries += e.path().filename().string().find(".tmp") != std::string::npos;
+  }
+  EXPECT_EQ(temporaries, 1u);
 }
 
 TEST_F(TraceProgramTest, MovesLinesFollowTheCountAndABestLineTellsOfANewBest) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/kit/page_scroll_dot_view.h"
 #include "engine/render/gl_support.h"
 #include "engine/render/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -16,7 +17,8 @@ namespace tw {
 namespace {
 
 // The select screens on the shipped catalogue, drawn into a real (offscreen) window, tall
-// and wide. Set TW_SELECT_SHOTS to a folder to keep the pictures.
+// (9:16 and two narrower phones) and wide. Set TW_SELECT_SHOTS to a folder to keep the
+// pictures.
 class SelectScreensTest : public test::SelectTest,
                           public ::testing::WithParamInterface<glm::ivec2> {
  protected:
@@ -74,6 +76,22 @@ TEST_P(SelectScreensTest, ThePickerAndEveryGroupsMapFitTheWindow) {
   EXPECT_LE(card.Max().y, window.y);
   EXPECT_GE(card.min.x, 0.0f);
   EXPECT_LE(card.Max().x, window.x);
+  // The page buttons stand clear of the card, the first page's hidden one too.
+  for (const char* name : {"PrevPageButton", "NextPageButton"}) {
+    SCOPED_TRACE(name);
+    Transform* button = GroupView().GetTransform().Find(name);
+    ASSERT_NE(button, nullptr);
+    const UiRect r = button->Object().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(r.Max().x <= card.min.x || r.min.x >= card.Max().x)
+        << "button " << r.min.x << ".." << r.Max().x << ", card " << card.min.x << ".."
+        << card.Max().x;
+  }
+  // The page dots stand under the card, on a wide screen too.
+  auto* dots = GroupView().Object().GetComponentInChildren<PageScrollDotView>();
+  ASSERT_NE(dots, nullptr);
+  const UiRect dotsRect = dots->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(dotsRect.Center().x, card.Center().x, 1.0f);
+  EXPECT_GT(dotsRect.min.y, card.Max().y - 1.0f) << "below the card";
   Shoot("select_group");
 
   for (int g = 1; g <= 4; ++g) {
@@ -91,6 +109,36 @@ TEST_P(SelectScreensTest, ThePickerAndEveryGroupsMapFitTheWindow) {
   }
 }
 
+// The keys walk the whole of group 1's map down and back up; the focused button's frame is
+// whole in the scroll view at every step.
+TEST_P(SelectScreensTest, WalkingTheMapByKeysKeepsTheFocusFrameInSight) {
+  Open(Map({1, 1, 0}));
+  Seconds(1.2);
+  ASSERT_TRUE(MapView().IsOnShow());
+  auto* scroll = MapView().Object().GetComponentInChildren<ScrollRect>();
+  const UiRect view = scroll->Viewport().ScreenRect();
+  auto expectFrameInSight = [&] {
+    StageSelectItemView* item = MapView().FocusedItemView();
+    ASSERT_NE(item, nullptr);
+    SCOPED_TRACE(item->StageIdSet().ToString());
+    Transform* frame = item->GetTransform().Find("FocusFrame");
+    ASSERT_TRUE(frame && frame->Object().ActiveInHierarchy());
+    const UiRect r = frame->Object().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.min.y, view.min.y - 0.5f);
+    EXPECT_LE(r.Max().y, view.Max().y + 0.5f);
+  };
+  for (Key key : {Key::Down, Key::Up}) {
+    for (int i = 0; i < 24; ++i) {
+      Press(key);
+      expectFrameInSight();
+    }
+    if (key == Key::Down) {
+      EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.5f) << "the walk scrolled the map";
+    }
+  }
+  EXPECT_EQ(MapView().FocusedItemView()->StageIdSet(), (IdSet{1, 1, 0}));
+}
+
 TEST_P(SelectScreensTest, TheUnlockMidwayIsDrawn) {
   for (int s = 1; s <= 5; ++s) ClearedStageIdList::Add({1, s, 0});
   Open(Map({1, 6, 0}, {{1, 6, 0}}));
@@ -100,9 +148,11 @@ TEST_P(SelectScreensTest, TheUnlockMidwayIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SelectScreensTest,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540)),
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540),
+                                           glm::ivec2(540, 1170), glm::ivec2(432, 1056)),
                          [](const auto& info) {
-                           return info.param.x < info.param.y ? "Tall" : "Wide";
+                           return std::string(info.param.x < info.param.y ? "Tall" : "Wide") + "_" +
+                                  std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
 }  // namespace

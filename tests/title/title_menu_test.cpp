@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -102,36 +103,50 @@ TEST_F(TitleMenuTest, AButtonWithoutAnAddressIsNotShown) {
   EXPECT_FALSE(menu->TwitterButton()->Object().ActiveSelf());
 }
 
-TEST_F(TitleMenuTest, BackFromTheCreditsTheirButtonHasTheFocusSoEnterOpensThemAgain) {
-  for (bool byKey : {true, false}) {
-    SCOPED_TRACE(byKey ? "Escape" : "the close button");
-    OpenMenu();
-    Press(ButtonIn(menu->MainGroup(), 0));
-    ASSERT_TRUE(Shows(menu->CreditGroup()));
-    if (byKey) {
+// Back from a view by Escape or by its own last button (the credits' close, the link's
+// cancel), the main view's button that opened it has the focus, so Enter opens it again.
+TEST_F(TitleMenuTest, BackFromAViewItsButtonHasTheFocusSoEnterOpensItAgain) {
+  struct Row {
+    const char* view;
+    int opener;  // the main view's fill button that opens it
+    CanvasGroup* (TitleMenuCanvasController::*group)() const;
+  };
+  const Row rows[] = {
+      {.view = "credits", .opener = 0, .group = &TitleMenuCanvasController::CreditGroup},
+      {.view = "privacy link", .opener = 1, .group = &TitleMenuCanvasController::LinkGroup},
+  };
+  for (const Row& row : rows) {
+    for (bool byKey : {true, false}) {
+      SCOPED_TRACE(std::string(row.view) + (byKey ? ", Escape" : ", its button"));
+      OpenMenu();
+      CanvasGroup* view = (menu->*row.group)();
+      Press(ButtonIn(menu->MainGroup(), row.opener));
+      ASSERT_TRUE(Shows(view));
+      if (byKey) {
+        TapKey(Key::Escape);
+        Frames(40);
+      } else {
+        std::vector<ButtonFiller*> fillers = view->Object().GetComponentsInChildren<ButtonFiller>();
+        Press(fillers.back()->GetComponent<Button>());
+      }
+      ASSERT_TRUE(Shows(menu->MainGroup()));
+      EXPECT_TRUE(platform.OpenedUrls().empty());
+      EventSystem* events = EventSystem::Current();
+      ASSERT_NE(events, nullptr);
+      EXPECT_EQ(events->Focus().Focused(), &ButtonIn(menu->MainGroup(), row.opener)->Object());
+      EXPECT_EQ(events->Focus().IsRingVisible(), byKey) << "a pointer's press shows no ring";
+      // Without the ring a first Enter only shows where the focus is.
+      if (!byKey) TapKey(Key::Return);
+      EXPECT_FALSE(Shows(view));
+      TapKey(Key::Return);
+      Frames(70);
+      EXPECT_TRUE(Shows(view));
       TapKey(Key::Escape);
       Frames(40);
-    } else {
-      std::vector<ButtonFiller*> fillers =
-          menu->CreditGroup()->Object().GetComponentsInChildren<ButtonFiller>();
-      Press(fillers.back()->GetComponent<Button>());
+      TapKey(Key::Escape);
+      Frames(30);
+      ASSERT_EQ(OpenMenus(), 0);
     }
-    ASSERT_TRUE(Shows(menu->MainGroup()));
-    EventSystem* events = EventSystem::Current();
-    ASSERT_NE(events, nullptr);
-    EXPECT_EQ(events->Focus().Focused(), &ButtonIn(menu->MainGroup(), 0)->Object());
-    EXPECT_EQ(events->Focus().IsRingVisible(), byKey) << "a pointer's press shows no ring";
-    // Without the ring a first Enter only shows where the focus is.
-    if (!byKey) TapKey(Key::Return);
-    EXPECT_FALSE(Shows(menu->CreditGroup()));
-    TapKey(Key::Return);
-    Frames(70);
-    EXPECT_TRUE(Shows(menu->CreditGroup()));
-    TapKey(Key::Escape);
-    Frames(40);
-    TapKey(Key::Escape);
-    Frames(30);
-    ASSERT_EQ(OpenMenus(), 0);
   }
 }
 
@@ -227,6 +242,24 @@ TEST_F(CreditScrollTest, TheKeysReadThemToTheirEndBeforeTheFocusGoesToTheButtons
   TapKey(Key::Tab);
   EXPECT_EQ(Focused(), next);
   EXPECT_FLOAT_EQ(ContentY(), read);
+}
+
+TEST_F(CreditScrollTest, EndAndHomeJumpToTheirEndsAndLeaveTheFocusWhereItIs) {
+  OpenCredits();
+  const float start = ContentY();
+  SceneObject* focused = Focused();
+  TapKey(Key::End);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f) << "the last line in sight";
+  const float end = ContentY();
+  EXPECT_GT(end - start, scroll->ViewBounds().size.y);
+  EXPECT_EQ(Focused(), focused);
+  Frames(30);
+  EXPECT_FLOAT_EQ(ContentY(), end) << "no spring back";
+  TapKey(Key::End);
+  EXPECT_FLOAT_EQ(ContentY(), end);
+  TapKey(Key::Home);
+  EXPECT_NEAR(ContentY(), start, 0.01f);
+  EXPECT_EQ(Focused(), focused);
 }
 
 TEST_F(TitleMenuTest, EscapeGoesBackOneView) {

@@ -1,19 +1,23 @@
 #include "engine/platform/preference_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/message_text.h"
@@ -148,19 +152,49 @@ std::string TempPrefix(const std::filesystem::path& file) {
   return file.filename().string() + ".tmp";
 }
 
+// The number of the process that wrote a temporary named "<prefix>-<pid>-<n>"; 0 for any
+// other name.
+pid_t WriterOf(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return 0;
+  name.remove_prefix(prefix.size());
+  if (name.empty() || name.front() != '-') return 0;
+  name.remove_prefix(1);
+  pid_t pid = 0;
+  const auto [afterPid, pidError] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (pidError != std::errc() || pid <= 0 || afterPid == name.data() + name.size() ||
+      *afterPid != '-') {
+    return 0;
+  }
+  const char* counter = afterPid + 1;
+  const char* end = name.data() + name.size();
+  if (counter == end) return 0;
+  return std::all_of(counter, end, [](char c) { return c >= '0' && c <= '9'; }) ? pid : 0;
+}
+
+// The files (never folders) beside `file` whose names begin as its temporaries' do, each
+// with the process that wrote it (WriterOf).
+std::vector<std::pair<std::filesystem::path, pid_t>> Temporaries(
+    const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string prefix = TempPrefix(file);
+  std::vector<std::pair<std::filesystem::path, pid_t>> found;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    if (!std::filesystem::is_directory(it->symlink_status(ec))) {
+      found.emplace_back(it->path(), WriterOf(name, prefix));
+    }
+  }
+  return found;
+}
+
 // Removes temporary files that no save is writing any more (only call it holding the
 // folder's lock: every save writes its temporary under that lock). Folders of such a name
 // are left alone; with unique names they are never in the way.
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
   std::error_code ec;
-  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-  const std::string prefix = TempPrefix(file);
-  std::vector<std::filesystem::path> stale;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
-    if (!std::filesystem::is_directory(it->symlink_status(ec))) stale.push_back(it->path());
-  }
-  for (const auto& path : stale) std::filesystem::remove(path, ec);
+  for (const auto& [path, writer] : Temporaries(file)) std::filesystem::remove(path, ec);
 }
 
 // An exclusive lock between processes on the folder that holds the file, for one read or
@@ -379,6 +413,23 @@ bool AtomicFile::Replace(std::string_view text, std::string* error) {
   }
   SyncDirectory(folder.c_str());
   return true;
+}
+
+bool AtomicFile::Remove(std::string* error) {
+  if (std::remove(file.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
+  const int why = errno;
+  if (error) *error = "cannot delete " + file + ": " + std::strerror(why);
+  return false;
+}
+
+void AtomicFile::RemoveLeftTemporaries(const std::filesystem::path& file) {
+  const pid_t self = ::getpid();
+  std::error_code ec;
+  for (const auto& [path, writer] : Temporaries(file)) {
+    // A signal to no one: only asks whether that process runs (EPERM: it does, not ours).
+    const bool running = writer != self && (::kill(writer, 0) == 0 || errno == EPERM);
+    if (writer > 0 && !running) std::filesystem::remove(path, ec);
+  }
 }
 
 PreferenceStore::FileState PreferenceStore::ReadFile(const std::filesystem::path& file, Values& out,

@@ -119,7 +119,15 @@ class AtomicFile {
   explicit AtomicFile(const std::filesystem::path& file);
 
   bool Replace(std::string_view text, std::string* error = nullptr);
+  // No file afterwards (none there is no failure); false, with `error` when given, else.
+  bool Remove(std::string* error = nullptr);
   const std::string& Path() const { return file; }
+
+  // Removes the temporaries killed processes left beside `file`: plain files named as ours,
+  // of a process that no longer runs or of this one's number (a process before it had it).
+  // Another running process's are its saves in progress and stay. Call it before this
+  // process writes `file`.
+  static void RemoveLeftTemporaries(const std::filesystem::path& file);
 
  private:
   // Opens a new temporary file, naming it in `temporary`; -1 (errno set) when none opens.

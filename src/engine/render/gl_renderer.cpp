@@ -179,6 +179,7 @@ GlRenderer::GlRenderer(Platform& platform) : platform(platform) {}
 GlRenderer::~GlRenderer() {
   if (!platform.HasWindow()) return;  // the context went with the window
   if (ui) ui->Release();
+  kept.Release();
   for (auto& [id, m] : meshes) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -239,6 +240,7 @@ bool GlRenderer::Init() {
   glBindVertexArray(0);
   ui = std::make_unique<UiRenderer>();
   if (!ui->Init(gles)) return false;
+  if (!kept.Init(gles)) return false;
   ready = true;
   return true;
 }
@@ -396,6 +398,7 @@ void GlRenderer::DrawBatch(const MeshBatcher::Batch& batch, size_t first) {
 void GlRenderer::Draw() {
   drawCount = 0;
   stillDrawCount = 0;
+  keptShown = false;
   if (!ready) return;
   if (++framesSinceRelease >= RELEASE_EVERY_FRAMES) {
     framesSinceRelease = 0;
@@ -420,22 +423,43 @@ int GlRenderer::UiVertexCount() const {
 
 void GlRenderer::DrawScene(glm::ivec2 size) {
   Camera* camera = Camera::Main();
-  if (!camera || size.x <= 0 || size.y <= 0) return;
+  if (!camera || size.x <= 0 || size.y <= 0) {
+    lastLook.reset();
+    kept.Forget();
+    return;
+  }
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const glm::mat4 view = camera->ViewMatrix();
+  const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+  const RenderSettings& s = RenderSettings::I();
+  // Unchanged batches keep last frame's instances in the buffer.
+  const bool changed = batcher.Gather(view, projection, camera->nearClip, s.rimStrength);
+  if (changed) UploadInstances();
+
+  // A scene that is the last frame's, with no particle in it, looks as it did then.
+  const SceneLook look{camera, size, camera->backgroundTop, camera->backgroundBottom, s};
+  const bool particles = AnyParticles();
+  const bool steady = !changed && !particles && lastLook == look;
+  lastLook = look;
+  if (particles) lastLook.reset();
+  if (!steady) kept.Forget();
+  if (kept.Holds()) {
+    kept.Show();
+    keptShown = true;
+    ++drawCount;
+    return;
+  }
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(gradientProgram);
-  glUniform4fv(u.top, 1, glm::value_ptr(camera->backgroundTop));
-  glUniform4fv(u.bottom, 1, glm::value_ptr(camera->backgroundBottom));
+  glUniform4fv(u.top, 1, glm::value_ptr(look.top));
+  glUniform4fv(u.bottom, 1, glm::value_ptr(look.bottom));
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 
-  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-  const glm::mat4 view = camera->ViewMatrix();
-  const glm::mat4 projection = camera->ProjectionMatrix(aspect);
   const glm::mat4 viewProjection = projection * view;
-  const RenderSettings& s = RenderSettings::I();
   glUseProgram(litProgram);
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   const glm::vec3 towardLight = -glm::normalize(s.lightDirection);
@@ -452,8 +476,6 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // Unchanged batches keep last frame's instances in the buffer.
-  if (batcher.Gather(view, projection, camera->nearClip, s.rimStrength)) UploadInstances();
   DrawStill(towardCamera);
   size_t batch = 0;
   for (const MeshBatcher::Batch& b : batcher.Opaque()) DrawBatch(b, batchFirst[batch++]);
@@ -465,12 +487,22 @@ void GlRenderer::DrawScene(glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawParticles(viewProjection, view);
+  if (particles) DrawParticles(viewProjection, view);
   glBindVertexArray(0);
+  // Only a scene that stood one frame is kept, so frames with movement pay nothing for it.
+  if (steady) kept.Keep(size);
+}
+
+bool GlRenderer::HasParticles(const ParticleSystem& system) {
+  return system.IsActiveAndEnabled() && system.Count() > 0;
+}
+
+bool GlRenderer::AnyParticles() {
+  return std::ranges::any_of(ParticleSystem::Visible(),
+                             [](const ParticleSystem* p) { return HasParticles(*p); });
 }
 
 void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view) {
-  if (ParticleSystem::Visible().empty()) return;
   // The camera's right and up in world space: rows of the view's rotation.
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -484,7 +516,7 @@ void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4&
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   static constexpr glm::vec2 CORNERS[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (ParticleSystem* system : ParticleSystem::Visible()) {
-    if (!system->IsActiveAndEnabled() || system->Count() == 0) continue;
+    if (!HasParticles(*system)) continue;
     particleVertices.clear();
     for (const ParticleSystem::Particle& p : system->Particles()) {
       const ParticleSystem::Sprite sprite = system->SpriteOf(p);
@@ -524,7 +556,31 @@ Image GlRenderer::Capture() const {
   std::vector<uint8_t> pixels(row * static_cast<size_t>(size.y));
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // A multisampled window is read through a resolve, as it is presented: Mesa reads one
+  // sample of each pixel otherwise, which a frame putting up the kept picture (whose samples
+  // are the resolved pixel) would not match.
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  GLint window = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &window);
+  GLuint resolved = 0, color = 0;
+  if (samples > 0) {
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    // Where the driver refuses the resolve, the window is read as it is.
+    if (CopyPicture(size)) glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+  }
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (samples > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+    glDeleteFramebuffers(1, &resolved);
+    glDeleteRenderbuffers(1, &color);
+  }
   // GL's rows run bottom up; the window's alpha is meaningless.
   image.rgba.resize(pixels.size());
   for (int y = 0; y < size.y; ++y) {

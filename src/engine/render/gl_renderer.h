@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -9,18 +10,26 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/render/kept_picture.h"
 #include "engine/render/mesh_batcher.h"
+#include "engine/render/render_settings.h"
 
 namespace tw {
 
+class Camera;
 class Platform;
 class Mesh;
+class ParticleSystem;
 class UiRenderer;
 
 // Draws the main camera's view into the platform's window: the background gradient, then
 // opaque meshes, then see-through ones back to front, then particles, then the UI canvases.
 // Meshes are drawn instanced, a draw per batch of MeshBatcher, so draws do not grow with the
 // number of objects; what stood still a while is one more draw of the batcher's still mesh.
+// A frame whose scene is the last frame's (nothing the batcher watches changed, nor the
+// background, the light, the drawable size, and no particles show) keeps its picture before
+// the UI is drawn (KeptPicture); the frames after it put that picture up instead of drawing
+// the scene, until anything changes. The UI is drawn over it as always.
 // Needs the window's GL context.
 class GlRenderer : public FrameRenderer {
  public:
@@ -35,13 +44,16 @@ class GlRenderer : public FrameRenderer {
   void Render() override;
   // Draws the frame into the back buffer without presenting it.
   void Draw();
-  // The back buffer as drawn by the last Draw (drawable pixels).
+  // The back buffer as drawn by the last Draw (drawable pixels), resolved as it is presented.
   Image Capture() const;
 
-  // Draw calls of the 3-D pass, and of the UI pass.
+  // Draw calls of the 3-D pass (putting up the kept picture counts as one), and of the UI pass.
   int LastDrawCount() const { return drawCount; }
   // Of the 3-D pass's, those of the still mesh (MeshBatcher).
   int LastStillDrawCount() const { return stillDrawCount; }
+  // Whether the last Draw put up the picture kept from an earlier frame instead of drawing
+  // the scene.
+  bool ShowedKeptPicture() const { return keptShown; }
   int LastUiDrawCount() const;
   // Vertices the UI pass built in the last Draw.
   int UiVertexCount() const;
@@ -64,6 +76,18 @@ class GlRenderer : public FrameRenderer {
   void DrawBatch(const MeshBatcher::Batch& batch, size_t first);
   void DrawScene(glm::ivec2 size);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
+  static bool HasParticles(const ParticleSystem& system);
+  static bool AnyParticles();
+
+  // What the scene's picture depends on besides what MeshBatcher::Gather watches (a size of
+  // another shape changes the projection, one of the same shape only this).
+  struct SceneLook {
+    const Camera* camera = nullptr;
+    glm::ivec2 size{0};
+    glm::vec4 top{0.0f}, bottom{0.0f};
+    RenderSettings light;
+    bool operator==(const SceneLook&) const = default;
+  };
 
   struct ParticleVertex {
     glm::vec3 position;
@@ -90,6 +114,9 @@ class GlRenderer : public FrameRenderer {
   int framesSinceRelease = 0;
   int drawCount = 0;
   int stillDrawCount = 0;
+  KeptPicture kept;
+  std::optional<SceneLook> lastLook;  // none after a frame with particles or no scene
+  bool keptShown = false;
   std::unique_ptr<UiRenderer> ui;
   struct Uniforms {
     int viewProjection = -1, lightDir = -1, lightColor = -1, wrap = -1, ambientSky = -1,

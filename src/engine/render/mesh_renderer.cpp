@@ -49,26 +49,47 @@ void MeshRenderer::SetLeader(MeshRenderer* value) {
 }
 
 bool MeshRenderer::IsDrawn() const {
-  if (!IsActiveAndEnabled()) return false;
+  if (hidden || !IsActiveAndEnabled()) return false;
   if (!hasLeader) return true;
   const MeshRenderer* l = leader.Get();
-  return l && l != this && l->IsActiveAndEnabled();
+  return l && l != this && !l->hidden && l->IsActiveAndEnabled();
 }
 
-void MeshRenderer::OnEnable() {
+void MeshRenderer::SetHidden(bool value) {
+  if (hidden == value) return;
+  hidden = value;
+  ++changes;
+}
+
+void MeshRenderer::MoveToBack() {
+  VisibleList& list = List();
+  if (listSlot >= list.renderers.size() || list.renderers[listSlot] != this) return;
+  Unlist();
+  Append();
+}
+
+void MeshRenderer::Append() {
   VisibleList& list = List();
   listSlot = list.renderers.size();
   list.renderers.push_back(this);
   ++changes;
 }
 
-void MeshRenderer::OnDisable() {
+void MeshRenderer::Unlist() {
   VisibleList& list = List();
   if (listSlot < list.renderers.size() && list.renderers[listSlot] == this) {
     list.renderers[listSlot] = nullptr;
     ++list.holes;
   }
   ++changes;
+}
+
+void MeshRenderer::OnEnable() {
+  Append();
+}
+
+void MeshRenderer::OnDisable() {
+  Unlist();
 }
 
 }  // namespace tw

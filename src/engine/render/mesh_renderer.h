@@ -35,8 +35,17 @@ class MeshRenderer : public Component {
   // Draws this renderer only while `leader` is drawn too (a mark on a body that is switched
   // as one); null draws it on its own again. A leader that is gone hides it.
   void SetLeader(MeshRenderer* leader);
-  // Whether the renderer draws this frame: enabled on an active object, and its leader too.
+  // Whether the renderer draws this frame: enabled on an active object, not hidden, and its
+  // leader too.
   bool IsDrawn() const;
+
+  // A hidden renderer draws nothing but keeps its place in the visible list: switching a
+  // stage's worth of them off and on again skips the enabling (RendererSwitch does).
+  void SetHidden(bool value);
+  bool Hidden() const { return hidden; }
+  // Moves a listed renderer to the end of the list, where disabling and enabling it again
+  // would put it; one that is not listed stays out.
+  void MoveToBack();
 
   // Enabled renderers on active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Visible();
@@ -51,11 +60,15 @@ class MeshRenderer : public Component {
  private:
   friend class MeshBatcher;
 
+  void Unlist();
+  void Append();
+
   static inline uint64_t changes = 0;
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Material> material;
   Ref<MeshRenderer> leader;
   bool hasLeader = false;
+  bool hidden = false;
   size_t listSlot = 0;  // where OnEnable put it in the visible list
   MeshBatcher::Seen seen;
 };

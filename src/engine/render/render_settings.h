@@ -21,6 +21,7 @@ struct RenderSettings {
   // Rim strength of materials that do not set their own.
   float rimStrength = 0.18f;
 
+  bool operator==(const RenderSettings&) const = default;
   static RenderSettings& I();
 };
 

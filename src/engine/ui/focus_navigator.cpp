@@ -209,7 +209,7 @@ bool FocusNavigator::Page(int step) {
   return false;
 }
 
-bool FocusNavigator::ScrollByKey(MoveDirection direction, bool page) {
+bool FocusNavigator::ScrollByKey(MoveDirection direction, ScrollKeyStep step) {
   const auto list = Candidates();
   IScrollKeyHandler* only = nullptr;
   for (IScrollKeyHandler* h : ScrollKeyHandlers()) {
@@ -225,7 +225,7 @@ bool FocusNavigator::ScrollByKey(MoveDirection direction, bool page) {
     if (only) return false;
     only = h;
   }
-  return only && only->OnScrollKey(direction, page);
+  return only && only->OnScrollKey(direction, step);
 }
 
 void FocusNavigator::AddScrollKeyHandler(IScrollKeyHandler* handler) {
@@ -279,8 +279,12 @@ void FocusNavigator::Update(const Input& input) {
     if (pressed(Key::Down, PadButton::DPadDown) && !ScrollByKey(MoveDirection::Down)) {
       Move(MoveDirection::Down);
     }
-    if (input.GetKeyDownOrRepeat(Key::PageUp)) ScrollByKey(MoveDirection::Up, true);
-    if (input.GetKeyDownOrRepeat(Key::PageDown)) ScrollByKey(MoveDirection::Down, true);
+    if (input.GetKeyDownOrRepeat(Key::PageUp)) ScrollByKey(MoveDirection::Up, ScrollKeyStep::Page);
+    if (input.GetKeyDownOrRepeat(Key::PageDown)) {
+      ScrollByKey(MoveDirection::Down, ScrollKeyStep::Page);
+    }
+    if (input.GetKeyDown(Key::Home)) ScrollByKey(MoveDirection::Up, ScrollKeyStep::End);
+    if (input.GetKeyDown(Key::End)) ScrollByKey(MoveDirection::Down, ScrollKeyStep::End);
   }
   // A on a game controller confirms as Enter does.
   if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) ||

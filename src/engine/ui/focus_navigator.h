@@ -17,8 +17,7 @@ class SceneObject;
 // children); the arrow keys move to the nearest one in their direction, but Left and Right
 // turn the pages of a live paged view first, and Up and Down scroll the one scroll view on
 // screen with nothing focusable in it (a text) until its end (Page Up and Page Down by
-// the view's height); Enter or Space press what has
-// the focus. A
+// the view's height, Home and End to its ends); Enter or Space press what has the focus. A
 // game controller's d-pad goes as the arrows and its A as Enter. A
 // focused text field takes every key but Escape (which ends its editing) and Tab.
 //
@@ -45,7 +44,7 @@ class FocusNavigator {
   bool Page(int step);
   // Scrolls the one reachable scroll view with nothing focusable in it; false when there is
   // none, or more than one, or it is at that end.
-  bool ScrollByKey(MoveDirection direction, bool page = false);
+  bool ScrollByKey(MoveDirection direction, ScrollKeyStep step = ScrollKeyStep::Line);
 
   // Everything that can be focused now, in Tab order.
   static std::vector<SceneObject*> Candidates();

@@ -4,6 +4,10 @@ namespace tw {
 
 enum class MoveDirection { Left, Right, Up, Down };
 
+// How far a scroll key moves a text: a step (an arrow), a view's height less a step (Page Up,
+// Page Down) or all the way to that end (Home, End).
+enum class ScrollKeyStep { Line, Page, End };
+
 // What the keyboard can focus (buttons, text fields). Implemented by components; the focus
 // navigator finds them on the objects it walks.
 class IFocusable {
@@ -35,9 +39,8 @@ class IScrollKeyHandler {
   virtual ~IScrollKeyHandler() = default;
   // Whether it scrolls along that direction's axis and has content hidden on it.
   virtual bool ScrollsWithKey(MoveDirection direction) const = 0;
-  // One step that way, or a view's height less a step with `page`; false when already at
-  // that end.
-  virtual bool OnScrollKey(MoveDirection direction, bool page) = 0;
+  // Moves the content that way by `step`; false when already at that end.
+  virtual bool OnScrollKey(MoveDirection direction, ScrollKeyStep step) = 0;
 };
 
 // A view that moves its content so a focused element inside it can be seen (a scroll view).

@@ -90,7 +90,9 @@ void ScrollRect::Reveal(RectTransform& target) {
   if (!c || !target.GetTransform().IsChildOf(c->GetTransform())) return;
   RebuildContent();
   const UiRect view = ViewBounds();
-  const UiRect shown = BoundsInView(target);
+  UiRect shown = BoundsInView(target);
+  shown.min -= glm::vec2(revealMargin);
+  shown.size += glm::vec2(2.0f * revealMargin);
   glm::vec2 shift(0.0f);
   for (int a = 0; a < 2; ++a) {
     if (shown.Max()[a] > view.Max()[a]) shift[a] = view.Max()[a] - shown.Max()[a];
@@ -244,16 +246,22 @@ bool ScrollRect::ScrollsWithKey(MoveDirection direction) const {
   return ContentBounds().size[axis] > ViewBounds().size[axis] + END_TOLERANCE;
 }
 
-bool ScrollRect::OnScrollKey(MoveDirection direction, bool page) {
+bool ScrollRect::OnScrollKey(MoveDirection direction, ScrollKeyStep step) {
   if (!ScrollsWithKey(direction)) return false;
   const int axis = AxisOf(direction);
-  // A page keeps a step of the last one in sight, to read on from.
-  const float step = page ? std::max(scrollStep, ViewBounds().size[axis] - scrollStep) : scrollStep;
+  float distance = scrollStep;
+  if (step == ScrollKeyStep::Page) {
+    // A page keeps a step of the last one in sight, to read on from.
+    distance = std::max(scrollStep, ViewBounds().size[axis] - scrollStep);
+  } else if (step == ScrollKeyStep::End) {
+    // The whole length reaches any end; ScrollBy stops there.
+    distance = ContentBounds().size[axis];
+  }
   // Down shows what follows, the content moving up; Left what is before, the content moving
   // right.
   const bool positive = direction == MoveDirection::Down || direction == MoveDirection::Left;
   glm::vec2 delta(0.0f);
-  delta[axis] = positive ? step : -step;
+  delta[axis] = positive ? distance : -distance;
   return ScrollBy(delta);
 }
 

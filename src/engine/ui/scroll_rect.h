@@ -46,6 +46,9 @@ class ScrollRect : public Component,
   float decelerationRate = DEFAULT_DECELERATION_RATE;
   // Viewport units one wheel notch or one arrow key moves the content: a few lines of text.
   float scrollStep = DEFAULT_SCROLL_STEP;
+  // Room Reveal keeps around its target, for what is drawn outside the target's rect (a
+  // focus frame, a badge).
+  float revealMargin = 0.0f;
 
   RectTransform* Content() const { return content.Get(); }
   void SetContent(RectTransform* value) { content = value; }
@@ -83,13 +86,14 @@ class ScrollRect : public Component,
   // A vertical wheel moves a view that only scrolls sideways sideways.
   void OnScroll(const PointerEventData& e) override;
   bool ScrollsWithKey(MoveDirection direction) const override;
-  bool OnScrollKey(MoveDirection direction, bool page) override;
+  bool OnScrollKey(MoveDirection direction, ScrollKeyStep step) override;
 
   // Moves the content at once by `delta`, stopping at its ends (unless unrestricted) without
   // a stretch; false when it did not move.
   bool ScrollBy(glm::vec2 delta);
 
-  // Moves the content, at once, just enough for `target` (inside it) to be seen whole.
+  // Moves the content, at once, just enough for `target` (inside it) to be seen whole, with
+  // `revealMargin` around it.
   void Reveal(RectTransform& target) override;
 
   // How far stretched content moves for a pull of `overStretch` past its end.

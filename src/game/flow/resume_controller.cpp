@@ -76,24 +76,38 @@ void ResumeController::Awake() {
   UndoManager::ChangeRecordObservable().Subscribe([this] { Record(); }).AddTo(*this);
 }
 
+void ResumeController::OnDestroy() {
+  // Leaving the game (or the program) finishes what was asked before the file is read again.
+  if (!writer) return;
+  writer->Flush();
+  ReportFailure();
+}
+
 void ResumeController::OnLoad(const IdSet& id) {
+  const std::string file = ResumeRecordFile::Path().string();
+  if (writer) {
+    writer->Flush();
+    ReportFailure();
+  }
+  // One writer (and its thread) for the whole visit, unless the data folder changed.
+  if (!writer || writer->Path() != file) writer.emplace();
   stage = id;
   pending.reset();
   current.moves.clear();
   current.moves.reserve(ResumeRecordWriter::RESERVED_MOVES);
   lastInput.reset();
-  writer.emplace();
   outOfStep = false;
   saveFailureReported = false;
   ResumeRecordFile::Read read = ResumeRecordFile::Load();
-  const std::string file = ResumeRecordFile::Path().string();
   switch (read.state) {
     case ResumeRecordFile::ReadState::Missing:
+      writer->HoldsNothing();
       return;
     case ResumeRecordFile::ReadState::Broken:
       Discard(fmt::format("the resume record {} is dropped: {}", file, read.error), true);
       return;
     case ResumeRecordFile::ReadState::Read:
+      writer->Holds(*read.record);
       break;
   }
   const IdSet recorded = read.record->stage;
@@ -175,7 +189,6 @@ void ResumeController::Restore(const ResumeRecord& record) {
     return;
   }
   current.moves = record.moves;
-  if (writer) writer->Holds(record);
   RestoredSubject().OnNext(static_cast<int>(current.moves.size()));
 }
 
@@ -218,13 +231,8 @@ void ResumeController::Record() {
   current.player = player->OriginalPlayerPos();
   current.partner = player->FusionedPlayerPos();
   current.gameOver = GameStateHandler::Current() == GameStateHandler::GameState::GameOver;
-  // Said once a stage: a folder that cannot be written stays so turn after turn, and the
-  // message is not even made again.
-  std::string error;
-  if (!writer->Save(current, saveFailureReported ? nullptr : &error) && !saveFailureReported) {
-    Log::Error("the resume record was not written: " + error);
-    saveFailureReported = true;
-  }
+  writer->Save(current);
+  ReportFailure();
 }
 
 void ResumeController::Discard(const std::string& why, bool warn) {
@@ -235,9 +243,22 @@ void ResumeController::Discard(const std::string& why, bool warn) {
       Log::Info(why);
     }
   }
+  if (writer) {
+    writer->Delete();
+    ReportFailure();
+    return;
+  }
   std::string error;
-  const bool gone = writer ? writer->Delete(&error) : ResumeRecordFile::Delete(&error);
-  if (!gone) Log::Error(error);
+  if (!ResumeRecordFile::Delete(&error)) Log::Error(error);
+}
+
+void ResumeController::ReportFailure() {
+  // Known once the writer has tried: at a later save, at the latest when the stage is left.
+  std::string error;
+  if (!writer->TakeFailure(error) || saveFailureReported) return;
+  // Said once a stage: a folder that cannot be written stays so turn after turn.
+  saveFailureReported = true;
+  Log::Error("the resume record is not up to date: " + error);
 }
 
 }  // namespace tw

@@ -18,7 +18,8 @@ class StageDataHolder;
 struct StageData;
 
 // Keeps the stage in play alive across the game being closed or killed. After every turn
-// and undo it saves the stage and the moves of its undo history (ResumeRecordFile); entering
+// and undo it saves the stage and the moves of its undo history (ResumeRecordFile, written
+// off the game's thread; a stage entered or left, and the end, wait for it); entering
 // that stage again plays the normal start and, when play begins, plays those moves again at
 // once, without animations, sounds or vibration, so the position and the whole undo history
 // come back. Retry, a clear or entering another stage discards the record; a record that
@@ -35,6 +36,7 @@ class ResumeController : public Component {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   void OnLoad(const IdSet& id);
@@ -47,6 +49,8 @@ class ResumeController : public Component {
   void Restore(const ResumeRecord& record);
   // The record file goes; `why` is logged unless empty.
   void Discard(const std::string& why, bool warn);
+  // Logs a save or delete the writer could not do, once a stage.
+  void ReportFailure();
 
   std::shared_ptr<StageDataHolder> stageDataHolder;
   std::optional<IdSet> stage;
@@ -56,7 +60,7 @@ class ResumeController : public Component {
   // kept from turn to turn.
   ResumeRecord current;
   std::optional<InputType> lastInput;
-  // Made when a stage is entered, on the data folder of then.
+  // Made when a stage is first entered, on the data folder of then (again when it changed).
   std::optional<ResumeRecordWriter> writer;
   // The history went out of step with the moves: nothing is recorded until the next stage.
   bool outOfStep = false;

@@ -8,6 +8,10 @@
 
 namespace tw {
 
+class ICustomActionBlock;
+class ICutterBlock;
+class IFusionable;
+
 // Base of every cell object of a stage and of the player cube.
 class BlockBaseController : public Component {
  public:
@@ -22,6 +26,13 @@ class BlockBaseController : public Component {
   // renderers that Initialize switches off anyway.
   virtual bool StaysActiveWhenRebuilt() const { return false; }
 
+  // What the rules ask of a block beyond this base, which its kind implements itself: null
+  // when it is not one. Looked up once per block (a pooled block serves every retry), not
+  // once per build, which would cast through each object's components for a whole stage.
+  ICustomActionBlock* AsCustomAction() const { return Roles().customAction; }
+  ICutterBlock* AsCutter() const { return Roles().cutter; }
+  IFusionable* AsFusionable() const { return Roles().fusionable; }
+
   bool IsCollision() const { return blockData.IsCollision; }
   bool NeedBottom() const { return blockData.NeedBottom; }
 
@@ -31,6 +42,21 @@ class BlockBaseController : public Component {
 
  protected:
   BlockData blockData;
+
+ private:
+  struct KnownRoles {
+    ICustomActionBlock* customAction = nullptr;
+    ICutterBlock* cutter = nullptr;
+    IFusionable* fusionable = nullptr;
+    bool known = false;
+  };
+  const KnownRoles& Roles() const {
+    if (!roles.known) LearnRoles();
+    return roles;
+  }
+  void LearnRoles() const;
+
+  mutable KnownRoles roles;
 };
 
 }  // namespace tw

@@ -18,7 +18,7 @@ FusionModel::FusionModel(const BlockGrid& blocks, IFusionable* player) : playerF
 
 void FusionModel::CacheOtherFusionable(const BlockGrid& blocks) {
   blocks.ForEachBlock([this](const GridPos&, BlockBaseController* block) {
-    auto* fusionable = block->Object().GetComponent<IFusionable>();
+    IFusionable* fusionable = block->AsFusionable();
     if (!fusionable) return true;
     otherFusionableBlock = Ref<BlockBaseController>(block);
     otherFusionable = fusionable;

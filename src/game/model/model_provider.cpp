@@ -44,8 +44,7 @@ void ModelProvider::Setup(const StageData& stageData, BlockGrid blocks,
   }
   // The fusion model reads the grid before the stage model takes it over (a copy of a
   // large grid costs more than the whole build).
-  next.fusion =
-      std::make_unique<::tw::FusionModel>(blocks, player.Object().GetComponent<IFusionable>());
+  next.fusion = std::make_unique<::tw::FusionModel>(blocks, player.AsFusionable());
   next.stage = std::make_unique<::tw::StageModel>(std::move(blocks));
   next.player = std::make_unique<::tw::PlayerModel>(*next.cachedStageData, player);
   next.rotate = std::make_unique<::tw::RotateModel>();

@@ -17,9 +17,8 @@ namespace tw {
 
 StageModel::StageModel(BlockGrid grid) : blocks(std::move(grid)) {
   blocks.ForEachBlock([this](const GridPos&, BlockBaseController* block) {
-    if (auto* action = block->Object().GetComponent<ICustomActionBlock>()) {
-      customActionBlocks.push_back(
-          {Ref<BlockBaseController>(block), action, block->Object().GetComponent<ICutterBlock>()});
+    if (ICustomActionBlock* action = block->AsCustomAction()) {
+      customActionBlocks.push_back({Ref<BlockBaseController>(block), action, block->AsCutter()});
     }
     return true;
   });

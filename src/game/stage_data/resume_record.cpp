@@ -1,13 +1,12 @@
 #include "game/stage_data/resume_record.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "common/services/data_file.h"
 #include "engine/platform/data_directory.h"
@@ -85,12 +84,15 @@ ResumeRecord FromJson(const Json& root) {
   return record;
 }
 
-// Removes a file or an empty folder; none there is no failure.
-bool RemoveFile(const std::string& path, std::string* error) {
-  if (std::remove(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
-  const int why = errno;
-  if (error) *error = "cannot delete " + path + ": " + std::strerror(why);
-  return false;
+// The live writers, so that the file's own reads and writes come after what they were asked.
+struct Writers {
+  std::mutex mutex;
+  std::vector<ResumeRecordWriter*> list;
+};
+
+Writers& LiveWriters() {
+  static Writers writers;
+  return writers;
 }
 
 }  // namespace
@@ -175,6 +177,7 @@ std::filesystem::path ResumeRecordFile::Path() {
 }
 
 ResumeRecordFile::Read ResumeRecordFile::Load() {
+  Flush();
   Read read;
   const std::filesystem::path file = Path();
   std::error_code ec;
@@ -190,34 +193,73 @@ ResumeRecordFile::Read ResumeRecordFile::Load() {
 }
 
 bool ResumeRecordFile::Save(const ResumeRecord& record, std::string* error) {
-  return ResumeRecordWriter().Save(record, error);
+  Flush();
+  return AtomicFile(Path()).Replace(ResumeRecordText(record), error);
 }
 
 bool ResumeRecordFile::Delete(std::string* error) {
-  return RemoveFile(Path().string(), error);
+  Flush();
+  return AtomicFile(Path()).Remove(error);
 }
 
-ResumeRecordWriter::ResumeRecordWriter() : file(ResumeRecordFile::Path()) {
+void ResumeRecordFile::Flush() {
+  Writers& writers = LiveWriters();
+  const std::lock_guard lock(writers.mutex);
+  for (ResumeRecordWriter* writer : writers.list) writer->Flush();
+}
+
+void ResumeRecordFile::RemoveLeftTemporaries() {
+  AtomicFile::RemoveLeftTemporaries(Path());
+}
+
+ResumeRecordWriter::ResumeRecordWriter()
+    : file(ResumeRecordFile::Path(), ResumeRecordTextSize(RESERVED_MOVES)) {
   text.reserve(ResumeRecordTextSize(RESERVED_MOVES));
   written.reserve(ResumeRecordTextSize(RESERVED_MOVES));
+  Writers& writers = LiveWriters();
+  const std::lock_guard lock(writers.mutex);
+  writers.list.push_back(this);
 }
 
-bool ResumeRecordWriter::Save(const ResumeRecord& record, std::string* error) {
+ResumeRecordWriter::~ResumeRecordWriter() {
+  Writers& writers = LiveWriters();
+  const std::lock_guard lock(writers.mutex);
+  std::erase(writers.list, this);
+}
+
+void ResumeRecordWriter::Save(const ResumeRecord& record) {
   WriteResumeRecordText(record, text);
-  if (text == written) return true;
-  if (!file.Replace(text, error)) return false;
+  if (known && text == written) return;
+  file.Replace(text);
   // The buffers trade places: both keep their room.
   text.swap(written);
-  return true;
+  known = true;
+}
+
+void ResumeRecordWriter::Delete() {
+  file.Remove();
+  written.clear();
+  known = true;
 }
 
 void ResumeRecordWriter::Holds(const ResumeRecord& record) {
   WriteResumeRecordText(record, written);
+  known = true;
 }
 
-bool ResumeRecordWriter::Delete(std::string* error) {
+void ResumeRecordWriter::HoldsNothing() {
   written.clear();
-  return RemoveFile(file.Path(), error);
+  known = true;
+}
+
+void ResumeRecordWriter::Flush() {
+  file.Flush();
+}
+
+bool ResumeRecordWriter::TakeFailure(std::string& error) {
+  if (!file.TakeFailure(error)) return false;
+  known = false;
+  return true;
 }
 
 }  // namespace tw

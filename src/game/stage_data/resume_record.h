@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/preference_store.h"
+#include "engine/platform/background_file_writer.h"
 #include "game/stage_data/grid_pos.h"
 #include "game/stage_data/id_set.h"
 #include "game/stage_data/input_type.h"
@@ -38,7 +38,9 @@ size_t ResumeRecordTextSize(size_t moves);
 // Nothing, with `error` naming what is wrong, for a text that is not a whole record.
 std::optional<ResumeRecord> ParseResumeRecord(std::string_view text, std::string& error);
 
-// "resume.json" of the data folder, replaced as a whole on every save.
+// "resume.json" of the data folder, replaced as a whole on every save. What these read or
+// write comes after every save or delete a live ResumeRecordWriter was asked for, as if
+// those had been written at once.
 class ResumeRecordFile {
  public:
   static constexpr const char* FILE_NAME = "resume.json";
@@ -58,33 +60,49 @@ class ResumeRecordFile {
   static bool Save(const ResumeRecord& record, std::string* error = nullptr);
   // No file afterwards; false (with `error`) when one could not be removed.
   static bool Delete(std::string* error = nullptr);
+  // Waits until every live writer's saves and deletes are on the disk.
+  static void Flush();
+  // The temporaries of saves killed half way, left by earlier runs (AtomicFile's); at start.
+  static void RemoveLeftTemporaries();
 };
 
-// The saves of one stage's play, after every turn and undo: the file's names are made when it
-// is created (the stage is entered) and the text goes into buffers kept from save to save, so
-// neither a save nor a delete allocates (once a record's moves fit the room reserved).
+// The saves of one stage's play, after every turn and undo, written by a thread of its own
+// (BackgroundFileWriter): a save or delete never waits for the disk, the newest wins, and
+// quitting (the writer's end) finishes what was asked. The text goes into buffers kept from
+// save to save, so neither allocates (once a record's moves fit the room reserved).
 class ResumeRecordWriter {
  public:
   // Room for a history of this many moves before the buffers grow.
   static constexpr size_t RESERVED_MOVES = 1024;
 
   ResumeRecordWriter();
+  ~ResumeRecordWriter();
+  ResumeRecordWriter(const ResumeRecordWriter&) = delete;
+  ResumeRecordWriter& operator=(const ResumeRecordWriter&) = delete;
 
-  // Writes the record unless the file holds it already. False (with `error`, when given)
-  // when the file could not be written; the old one is then untouched.
-  bool Save(const ResumeRecord& record, std::string* error = nullptr);
-  // The file holds `record` already (it was read from there).
+  // Writes the record unless the file holds it already (or is about to).
+  void Save(const ResumeRecord& record);
+  // No file afterwards, whatever was asked before.
+  void Delete();
+  // What the file holds, as just read from there: `record`, or nothing.
   void Holds(const ResumeRecord& record);
-  // Something saved or held is in the file.
-  bool HoldsAny() const { return !written.empty(); }
-  // No file afterwards; false (with `error`) when one could not be removed.
-  bool Delete(std::string* error = nullptr);
+  void HoldsNothing();
+  // The file holds a record, or may after a failure.
+  bool HoldsAny() const { return !known || !written.empty(); }
+  // Waits until the file is as the last save or delete left it.
+  void Flush();
+  // True, with `error` saying why, when a save or delete failed since the last call; the file
+  // then holds what it held before that one, and the next save writes whatever it is given.
+  bool TakeFailure(std::string& error);
+  const std::string& Path() const { return file.Path(); }
 
  private:
-  AtomicFile file;
+  BackgroundFileWriter file;
   std::string text;
-  // The text in the file, so an unchanged record is not written again; empty for none.
+  // The text the file holds once the writer is done, so an unchanged record is not written
+  // again; empty for none; not to be trusted after a failure (`known`).
   std::string written;
+  bool known = true;
 };
 
 }  // namespace tw

@@ -401,6 +401,50 @@ TEST_F(PreferenceStoreTest, StaleTemporariesNeverBlockASave) {
   for (const fs::path& t : Temporaries(dir)) EXPECT_TRUE(fs::is_directory(t)) << t;
 }
 
+// A start removes what killed saves of the file left, and only that: the temporaries named
+// as its own, of processes no longer running (or of this one's number, before it writes).
+TEST_F(PreferenceStoreTest, LeftTemporariesOfProcessesGoneAreRemovedAndNothingElse) {
+  // A process that has ended: its number is free.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::string self = std::to_string(getpid());
+  const fs::path record = dir / "record.json";
+  struct Case {
+    std::string name;
+    bool folder;
+    bool removed;
+  };
+  const Case cases[] = {
+      {.name = "record.json.tmp-" + gone + "-0", .folder = false, .removed = true},
+      {.name = "record.json.tmp-" + gone + "-12", .folder = false, .removed = true},
+      {.name = "record.json.tmp-" + self + "-3", .folder = false, .removed = true},
+      // The first process always runs: a save of its is in progress.
+      {.name = "record.json.tmp-1-3", .folder = false, .removed = false},
+      {.name = "record.json.tmp-" + gone, .folder = false, .removed = false},
+      {.name = "record.json.tmp-" + gone + "-", .folder = false, .removed = false},
+      {.name = "record.json.tmp-" + gone + "-4x", .folder = false, .removed = false},
+      {.name = "record.json.tmp--" + gone + "-4", .folder = false, .removed = false},
+      {.name = "record.json.tmp", .folder = false, .removed = false},
+      {.name = "record.json", .folder = false, .removed = false},
+      {.name = "other.json.tmp-" + gone + "-0", .folder = false, .removed = false},
+      {.name = "record.json.tmp-" + gone + "-1", .folder = true, .removed = false},
+  };
+  for (const Case& c : cases) {
+    if (c.folder) {
+      fs::create_directories(dir / c.name);
+    } else {
+      WriteBytes(dir / c.name, "left");
+    }
+  }
+  AtomicFile::RemoveLeftTemporaries(record);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  }
+}
+
 // Two stores on one file stand for two processes: a save merges what the other one saved.
 TEST_F(PreferenceStoreTest, ASaveMergesWhatAnotherProcessSavedMeanwhile) {
   // The rule the cleared-stage record uses, in short: the file's elements after this one's.

@@ -48,6 +48,20 @@ class FlatViewTest : public EngineTest {
     r.GetMaterial().SetFloat(Material::FLOAT_UNLIT, 1.0f);
     return r;
   }
+  // Turns the camera to these angles, looking at the origin from 10 units away.
+  void LookFrom(glm::vec3 eulerAngles) {
+    Transform& t = camera->GetTransform();
+    t.SetLocalEulerAngles(eulerAngles);
+    t.SetLocalPosition(t.Rotation() * glm::vec3(0, 0, -10));
+  }
+  // Draws `frames` frames. One that puts up the picture kept from an earlier frame draws no
+  // mesh: `stillDraws` stays the still mesh draws of the last that drew the scene.
+  void DrawFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      gl->Renderer().Draw();
+      if (!gl->Renderer().ShowedKeptPicture()) stillDraws = gl->Renderer().LastStillDrawCount();
+    }
+  }
   Image Draw() {
     gl->Renderer().Draw();
     return gl->Renderer().Capture();
@@ -62,6 +76,7 @@ class FlatViewTest : public EngineTest {
 
   std::unique_ptr<OffscreenGl> gl;
   Camera* camera = nullptr;
+  int stillDraws = 0;
 };
 
 }  // namespace tw::test

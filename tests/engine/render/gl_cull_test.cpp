@@ -69,8 +69,8 @@ TEST_F(GlCullTest, AnObjectMovingIntoViewShowsInThatFrame) {
   MeshRenderer& box = Flat({0, -3.0f, 0}, glm::vec3(0.5f), {0, 1, 0, 1});
   const int settle =
       static_cast<int>(MeshBatcher::STILL_AFTER_FRAMES + MeshBatcher::REMAKE_EVERY_FRAMES) + 1;
-  for (int i = 0; i < settle; ++i) Draw();
-  ASSERT_GT(gl->Renderer().LastStillDrawCount(), 0);
+  DrawFrames(settle);
+  ASSERT_GT(stillDraws, 0);
   struct Step {
     glm::vec3 at;
     bool inView;

@@ -49,8 +49,8 @@ class GlStillTest : public test::FlatViewTest {
 
   // The frames until what stands is in the still mesh; the last one's picture.
   Image Settled() {
-    for (int i = 0; i < SETTLE_FRAMES; ++i) gl->Renderer().Draw();
-    EXPECT_GT(gl->Renderer().LastStillDrawCount(), 0) << "nothing was drawn from the still mesh";
+    DrawFrames(SETTLE_FRAMES);
+    EXPECT_GT(stillDraws, 0) << "nothing was drawn from the still mesh";
     return gl->Renderer().Capture();
   }
   Image Fresh() {
@@ -169,14 +169,14 @@ TEST_F(GlStillTest, OnlyTrianglesThatCanShowAreKept) {
 TEST_F(GlStillTest, FacesSeenFromBehindAreNotDrawnAndTheOthersAre) {
   // From above, along the diagonal: three faces of every cube face the camera.
   Settled();
-  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 3);
+  EXPECT_EQ(stillDraws, 3);
   // Looking straight down: only upward faces can show, but side faces are seen edge on and
   // are left to face culling.
   Transform& c = camera->GetTransform();
   c.SetLocalEulerAngles({90, 0, 0});
   c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
   const Image settled = Settled();
-  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 5);
+  EXPECT_EQ(stillDraws, 5);
   ExpectSame(settled, Fresh());
 }
 
@@ -184,8 +184,8 @@ TEST_F(GlStillTest, NearPlaneCuttingTheCellsDrawsEveryObjectInBatches) {
   // The cut would show the inside of the block, where faces were left out.
   camera->nearClip = 10.0f;
   gl->Renderer().Draw();
-  for (int i = 0; i < SETTLE_FRAMES; ++i) gl->Renderer().Draw();
-  EXPECT_EQ(gl->Renderer().LastStillDrawCount(), 0);
+  DrawFrames(SETTLE_FRAMES);
+  EXPECT_EQ(stillDraws, 0);
   const Image cut = gl->Renderer().Capture();
   ExpectSame(cut, Fresh());
 }

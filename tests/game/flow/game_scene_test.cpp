@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include "common/kit/renderer_switch.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/input/input_router.h"
 #include "game/model/player_model.h"
+#include "game/model/stage_model.h"
 #include "game/player/player_block_controller.h"
 #include "game/stage/stage_unit_factory.h"
 #include "game/state/game_state_handler.h"
@@ -73,6 +79,55 @@ TEST_F(GameSceneTest, RetriesReuseThePooledObjects) {
   EXPECT_EQ(factory->BottomBlockPoolCount(BottomBlockType::Shadow), 12);
   EXPECT_EQ(factory->StageEffectPoolCount(StageEffectType::Soda), 1);
   EXPECT_EQ(engine().GetWorld().ObjectCount(), objects);
+}
+
+// The switched parts of the stage's blocks, block by block as they rise (scan order).
+std::vector<MeshRenderer*> StageParts() {
+  std::vector<MeshRenderer*> parts;
+  ModelProvider::StageModel()->ForEachBlock([&](const GridPos&, BlockBaseController* block) {
+    for (RendererSwitch* s : block->Object().GetComponentsInChildren<RendererSwitch>(true)) {
+      if (auto* r = s->GetComponent<MeshRenderer>()) parts.push_back(r);
+    }
+    return true;
+  });
+  return parts;
+}
+
+// A retry rebuilds the stage in one frame and starts its rise in the same frame, so no
+// picture is ever drawn of the blocks waiting below their cells; and they are drawn in the
+// order they rise, with the blocks a retry keeps as they are among those it makes again.
+TEST_F(GameSceneTest, ARetriedStageIsHiddenUntilItsRiseStartsThenDrawnInRisingOrder) {
+  ASSERT_TRUE(BootGame(stages, {1, 1, 0}));
+  ASSERT_GE(FramesUntilState(State::Play), 0);
+  for (int retry = 0; retry < 2; ++retry) {
+    bool built = false;
+    int drawnWhenBuilt = -1;
+    Subscription seen = GameStateHandler::OnInitializeEvent().Subscribe([&](const StageData&) {
+      built = true;
+      drawnWhenBuilt = 0;
+      for (MeshRenderer* r : StageParts()) drawnWhenBuilt += r->IsDrawn();
+    });
+    GameStateHandler::OnRetry();
+    ASSERT_GE(FramesUntil([&] { return built; }, 10), 0);
+    seen.Dispose();
+    EXPECT_EQ(drawnWhenBuilt, 0) << "retry " << retry;
+
+    // At the end of the frame that built it, as the renderer finds it.
+    const std::vector<MeshRenderer*> parts = StageParts();
+    std::vector<MeshRenderer*> rising;
+    for (MeshRenderer* r : parts) {
+      EXPECT_EQ(r->IsDrawn(), r->Object().ActiveInHierarchy()) << r->Object().Name();
+      if (r->IsDrawn()) rising.push_back(r);
+    }
+    std::vector<MeshRenderer*> drawn;
+    for (MeshRenderer* r : MeshRenderer::Visible()) {
+      if (r->IsDrawn() && std::find(parts.begin(), parts.end(), r) != parts.end()) {
+        drawn.push_back(r);
+      }
+    }
+    EXPECT_EQ(drawn, rising) << "retry " << retry;
+    ASSERT_GE(FramesUntilState(State::Play), 0);
+  }
 }
 
 }  // namespace

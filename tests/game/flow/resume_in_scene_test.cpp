@@ -8,6 +8,9 @@
 
 #include "common/kit/renderer_switch.h"
 #include "common/services/audio/se_manager.h"
+#include "common/services/scene_base.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
 #include "game/blocks/cutter_block_controller.h"
 #include "game/blocks/fusion_block_controller.h"
 #include "game/blocks/lifted_block_controller.h"
@@ -16,10 +19,12 @@
 #include "game/model/player_model.h"
 #include "game/player/player_block_controller.h"
 #include "game/stage_data/resume_record.h"
+#include "game/stage_data/select_scene_argument.h"
 #include "game/state/game_state_handler.h"
 #include "game/state/undo_manager.h"
 #include "support/full_disk.h"
 #include "support/game_fixture.h"
+#include "support/slow_saves.h"
 
 namespace tw {
 namespace {
@@ -149,7 +154,11 @@ class ResumeInSceneTest : public test::GameTest {
     EXPECT_EQ(Now(), history.front()) << "an undo past the start changes nothing";
   }
 
-  static bool RecordExists() { return std::filesystem::exists(ResumeRecordFile::Path()); }
+  // The record is written off the game's thread: the check waits for it first.
+  static bool RecordExists() {
+    ResumeRecordFile::Flush();
+    return std::filesystem::exists(ResumeRecordFile::Path());
+  }
 
   int sounds = 0;
 };
@@ -282,20 +291,118 @@ TEST_F(ResumeInSceneTest, ARecordThatNoLongerFitsItsStageIsDroppedWithAWarningAn
 TEST_F(ResumeInSceneTest, ASaveThatFailsKeepsTheLastRecordWholeAndIsReportedOnce) {
   ASSERT_TRUE(Restart());
   ASSERT_TRUE(PlayTurn(Key::Right));
+  // The first record is on disk before the disk fills.
+  ResumeRecordFile::Flush();
+  LogCapture log;
   {
     const test::FullDisk full;
-    LogCapture log;
     ASSERT_TRUE(PlayTurn(Key::Right));
+    ResumeRecordFile::Flush();
     ASSERT_TRUE(PlayTurn(Key::Left));
+    // Both writes are tried while the disk is full.
+    ResumeRecordFile::Flush();
     EXPECT_EQ(UndoManager::StepCount(), 3) << "the game goes on";
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
   }
   const ResumeRecordFile::Read read = ResumeRecordFile::Load();
   ASSERT_EQ(read.state, ResumeRecordFile::ReadState::Read) << read.error;
   EXPECT_EQ(read.record->moves.size(), 1u);
-  // With room again the next turn writes the whole history.
+  // With room again the next turn writes the whole history, and the failure has been told.
   ASSERT_TRUE(PlayTurn(Key::Right));
   EXPECT_EQ(ResumeRecordFile::Load().record->moves.size(), 4u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  bool named = false;
+  for (const LogEntry& e : log.Entries()) {
+    named |= e.message.find(ResumeRecordFile::FILE_NAME) != std::string::npos;
+  }
+  EXPECT_TRUE(named) << "the message names the file";
+}
+
+// The record is written off the game's thread and each write takes its time here: whatever
+// way the game is left, what is on disk afterwards is what the last turn, undo, retry or
+// clear asked for, as if each had been written at once.
+TEST_F(ResumeInSceneTest, LeavingTheGameLeavesTheRecordTheLastStepAskedFor) {
+  // 1-1: fused after one move, upright on the goal after two. 1-2: a plain floor.
+  const std::vector<test::CatalogueStage> stages = {{{1, 1, 0}, {"###G", "P.F."}},
+                                                    {{1, 2, 0}, {"####\n####", "P...\n...."}}};
+  enum class Leave { Quit, Select };
+  struct Case {
+    const char* name;
+    IdSet stage;
+    std::vector<Key> keys;
+    Leave leave;
+    // Moves in the record afterwards; 0 for none.
+    size_t moves;
+  };
+  const Case cases[] = {
+      {.name = "a turn, then quit",
+       .stage = {1, 2, 0},
+       .keys = {Key::Right},
+       .leave = Leave::Quit,
+       .moves = 1},
+      {.name = "turns, then stage select",
+       .stage = {1, 2, 0},
+       .keys = {Key::Right, Key::Right, Key::Left},
+       .leave = Leave::Select,
+       .moves = 3},
+      {.name = "a turn undone, then quit",
+       .stage = {1, 2, 0},
+       .keys = {Key::Right, Key::Z},
+       .leave = Leave::Quit,
+       .moves = 0},
+      {.name = "an undo after turns, then quit",
+       .stage = {1, 2, 0},
+       .keys = {Key::Right, Key::Right, Key::Z},
+       .leave = Leave::Quit,
+       .moves = 1},
+      {.name = "a retry, then quit",
+       .stage = {1, 2, 0},
+       .keys = {Key::Right, Key::Right, Key::R},
+       .leave = Leave::Quit,
+       .moves = 0},
+      {.name = "a clear, then quit",
+       .stage = {1, 1, 0},
+       .keys = {Key::Right, Key::Right},
+       .leave = Leave::Quit,
+       .moves = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    ForgetProcessState();
+    ASSERT_TRUE(BootGame(stages, c.stage));
+    DropTutorials();
+    ASSERT_GE(FramesUntilState(State::Play, 200), 0);
+    {
+      const test::SlowSaves slow;
+      for (Key key : c.keys) {
+        if (key == Key::Z || key == Key::R) {
+          Tap(key);
+          Frames(2);
+        } else {
+          ASSERT_TRUE(PlayTurn(key));
+        }
+      }
+      if (c.leave == Leave::Select) {
+        SceneDoor<SelectSceneArgument>::ChangeScene(SELECT_SCENE_NAME, SelectSceneArgument{});
+        ASSERT_GE(FramesUntil(
+                      [] {
+                        return Engine::I().GetWorld().ActiveScene().Name() ==
+                               std::string(SELECT_SCENE_NAME);
+                      },
+                      600),
+                  0);
+      }
+      // Where every way out ends (a closed window, SIGTERM): the engine with its objects.
+      Engine::Reset();
+    }
+    const ResumeRecordFile::Read read = ResumeRecordFile::Load();
+    if (c.moves == 0) {
+      EXPECT_EQ(read.state, ResumeRecordFile::ReadState::Missing);
+    } else {
+      ASSERT_EQ(read.state, ResumeRecordFile::ReadState::Read) << read.error;
+      EXPECT_EQ(read.record->moves.size(), c.moves);
+    }
+  }
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
 
 #include "engine/platform/data_directory.h"
+#include "support/slow_saves.h"
 #include "support/temp_dir.h"
 
 namespace tw {
@@ -202,22 +206,30 @@ TEST_F(ResumeRecordFileTest, AWriterWritesTheSameRecordAgainAfterADelete) {
   ResumeRecordWriter writer;
   ResumeRecord shorter = Sample();
   shorter.moves.pop_back();
-  ASSERT_TRUE(writer.Save(Sample()));
-  ASSERT_TRUE(writer.Save(shorter));
+  writer.Save(Sample());
+  writer.Save(shorter);
+  writer.Flush();
   EXPECT_EQ(ResumeRecordFile::Load().record, shorter);
-  ASSERT_TRUE(writer.Delete());
+  writer.Delete();
   EXPECT_FALSE(writer.HoldsAny());
+  writer.Flush();
   EXPECT_EQ(ResumeRecordFile::Load().state, ResumeRecordFile::ReadState::Missing);
   // The file it last wrote is gone: the same record is no longer "unchanged".
-  ASSERT_TRUE(writer.Save(shorter));
+  writer.Save(shorter);
+  writer.Flush();
   EXPECT_EQ(ResumeRecordFile::Load().record, shorter);
   // A record read back from the file counts as written; the next change is saved.
   ResumeRecordWriter restarted;
   restarted.Holds(shorter);
   EXPECT_TRUE(restarted.HoldsAny());
-  ASSERT_TRUE(restarted.Save(Sample()));
+  restarted.Save(Sample());
+  restarted.Flush();
   EXPECT_EQ(ResumeRecordFile::Load().record, Sample());
-  ASSERT_TRUE(restarted.Delete());
+  restarted.Delete();
+  restarted.Flush();
+  std::string error;
+  EXPECT_FALSE(restarted.TakeFailure(error)) << error;
+  EXPECT_FALSE(writer.TakeFailure(error)) << error;
   EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left behind";
 }
 
@@ -226,15 +238,76 @@ TEST_F(ResumeRecordFileTest, AWriterThatCannotWriteSaysWhyAndLeavesNothingHalfWr
   fs::create_directories(ResumeRecordFile::Path() / "in the way");
   ResumeRecordWriter writer;
   std::string error;
-  EXPECT_FALSE(writer.Save(Sample(), &error));
+  writer.Save(Sample());
+  writer.Flush();
+  ASSERT_TRUE(writer.TakeFailure(error));
   EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
   EXPECT_NE(error.find(ResumeRecordFile::FILE_NAME), std::string::npos) << error;
-  EXPECT_FALSE(writer.Save(Sample())) << "without a message asked for";
-  EXPECT_FALSE(writer.HoldsAny());
-  EXPECT_FALSE(writer.Delete(&error));
+  EXPECT_FALSE(writer.TakeFailure(error)) << "told twice";
+  // Nothing is known of the file now: the same record is tried again, not skipped.
+  EXPECT_TRUE(writer.HoldsAny());
+  writer.Save(Sample());
+  writer.Flush();
+  EXPECT_TRUE(writer.TakeFailure(error)) << "the same record was not tried again";
+  writer.Delete();
+  writer.Flush();
+  ASSERT_TRUE(writer.TakeFailure(error));
   EXPECT_NE(error.find("cannot delete"), std::string::npos) << error;
   // Only the folder in the way is there: no temporary file stays.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// The file's own reads and writes (the art tool's, a restart's, the tests') come after what a
+// live writer was asked, never between: a delete is not overtaken by a save still on its way.
+TEST_F(ResumeRecordFileTest, TheFilesOwnReadsAndWritesComeAfterALiveWritersSaves) {
+  const test::SlowSaves slow;
+  ResumeRecord other = Sample();
+  other.moves = {InputType::ZPlus};
+  struct Case {
+    const char* name;
+    // The call; what it read, for a read.
+    std::function<std::optional<ResumeRecord>()> call;
+    // What it finds, and what the file holds afterwards.
+    std::optional<ResumeRecord> leaves;
+  };
+  const Case cases[] = {
+      {.name = "Load", .call = [] { return ResumeRecordFile::Load().record; }, .leaves = Sample()},
+      {.name = "Delete",
+       .call =
+           [] {
+             EXPECT_TRUE(ResumeRecordFile::Delete());
+             return std::optional<ResumeRecord>();
+           },
+       .leaves = std::nullopt},
+      {.name = "Save",
+       .call =
+           [&other] {
+             EXPECT_TRUE(ResumeRecordFile::Save(other));
+             return std::optional<ResumeRecord>(other);
+           },
+       .leaves = other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResumeRecordWriter writer;
+    writer.Save(Sample());
+    EXPECT_EQ(c.call(), c.leaves);
+    // Whatever the writer still had to do is done by now.
+    writer.Flush();
+    EXPECT_EQ(ResumeRecordFile::Load().record, c.leaves);
+    ASSERT_TRUE(ResumeRecordFile::Delete());
+  }
+}
+
+// Saves killed half way leave their temporaries; a start removes those of processes gone.
+TEST_F(ResumeRecordFileTest, AStartRemovesTheTemporariesOfKilledSaves) {
+  const std::string left =
+      std::string(ResumeRecordFile::FILE_NAME) + ".tmp-" + std::to_string(getpid()) + "-3";
+  std::ofstream(dir / left) << "half a record";
+  ASSERT_TRUE(ResumeRecordFile::Save(Sample()));
+  ResumeRecordFile::RemoveLeftTemporaries();
+  EXPECT_FALSE(fs::exists(dir / left));
+  EXPECT_EQ(ResumeRecordFile::Load().record, Sample()) << "the record itself stays";
 }
 
 }  // namespace
