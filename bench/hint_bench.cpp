@@ -12,6 +12,9 @@
 //   the scaling benchmark's), one frame per iteration while a requested hint is being
 //   searched, a new request as soon as one is known; max_ms is the longest frame and
 //   idle_ms the same frames' time without a hint.
+// - BM_HintStage/side:N: the hint's stage, made from the running stage when play begins, on
+//   the scaling benchmark's synthetic stages, whose empty margin grows with their fusion
+//   blocks (cells: the initialised grid's, about 140 a side at 30; blocks: those in it).
 // Target: below 16 ms (one frame at 60 Hz) for every shipped stage, and no game frame
 // longer than that while the large stage's hint runs.
 
@@ -148,6 +151,26 @@ void BM_HintLargeSlice(benchmark::State& state) {
   state.counters["max_ms"] = longest;
 }
 BENCHMARK(BM_HintLargeSlice)->Unit(benchmark::kMillisecond);
+
+void BM_HintStage(benchmark::State& state) {
+  StageData data = bench::SyntheticStage(static_cast<int>(state.range(0)));
+  data.Initialize();
+  for (auto _ : state) {
+    std::string error;
+    std::optional<PuzzleStage> stage = PuzzleStage::FromStageData(data, error);
+    if (!stage) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(stage);
+  }
+  const GridPos size = data.GridSize();
+  state.counters["cells"] = static_cast<double>(size.x) * size.y * size.z;
+  state.counters["blocks"] =
+      static_cast<double>(std::count_if(data.BlockList.begin(), data.BlockList.end(),
+                                        [](BlockType t) { return t != BlockType::Empty; }));
+}
+BENCHMARK(BM_HintStage)->ArgName("side")->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 void BM_HintLargeGameFrame(benchmark::State& state) {
   bench::OffscreenView view;

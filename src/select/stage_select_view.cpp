@@ -13,6 +13,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -35,6 +36,23 @@ void StageSelectView::Awake() {
     tween.Kill();
     if (OnBackButtonAction) OnBackButtonAction();
   });
+}
+
+void StageSelectView::Update() {
+  const EventSystem* events = EventSystem::Current();
+  const SceneObject* ui = events ? events->Focus().Focused() : nullptr;
+  if (!ui || !IsOnShow()) return;
+  const auto buttonOf = [](const StageSelectItemView* view) -> const SceneObject* {
+    const Button* button = view ? view->GetButton() : nullptr;
+    return button ? &button->Object() : nullptr;
+  };
+  if (buttonOf(FocusedItemView()) == ui) return;
+  for (const auto& [id, view] : itemViews) {
+    if (buttonOf(view) == ui) {
+      SetFocus(view);
+      return;
+    }
+  }
 }
 
 void StageSelectView::Initialize(std::shared_ptr<StageDataHolder> stageDataHolder,

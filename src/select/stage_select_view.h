@@ -27,6 +27,8 @@ class Text;
 // The stage map: the stages of one group as buttons on a vertically scrolling page, joined
 // by links, opened scrolled so that a target stage sits at a fixed height. The arrow keys
 // move a focus between the buttons; a choice by key goes through the button as a tap does.
+// Where Tab puts the UI's focus on a button, the map's focus follows it, so one stage is
+// marked and the arrows go on from there.
 class StageSelectView : public Component, public IStageSelectView {
  public:
   static constexpr const char* VIEW_NAME = "map";
@@ -79,6 +81,7 @@ class StageSelectView : public Component, public IStageSelectView {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   void SetFocus(StageSelectItemView* view);

@@ -7,6 +7,7 @@
 #include "common/services/localization/localize_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -251,6 +252,32 @@ TEST_F(StageMapTest, ALockedButtonTakesTheFocusButNeitherAKeyNorATapPlaysIt) {
   Press(Key::Escape);
   Seconds(0.5);
   EXPECT_EQ(views, (std::vector<std::string>{"map+", "map-", "group+"}));
+}
+
+// Tab moves the UI's focus ring onto the map's buttons; the map's own frame goes with it, so
+// Enter plays the stage that is marked and the arrows go on from it.
+TEST_F(StageMapTest, TabTakesTheMapsFocusFrameAlongSoOneStageIsMarked) {
+  ClearedStageIdList::Add(S1);
+  Open(Map(S2));
+  Seconds(0.7);
+  ASSERT_EQ(MapView().FocusedItemView()->StageIdSet(), S2);
+  const EventSystem* events = EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  std::optional<IdSet> tabbed;
+  for (int i = 0; i < 12 && !tabbed; ++i) {
+    Press(Key::Tab);
+    if (events->Focus().Focused() == &Item(S1).GetButton()->Object()) tabbed = S1;
+  }
+  ASSERT_TRUE(tabbed) << "Tab never reached 1-1";
+  EXPECT_EQ(MapView().FocusedItemView()->StageIdSet(), S1);
+  EXPECT_TRUE(Shows(S1, "FocusFrame"));
+  EXPECT_FALSE(Shows(S2, "FocusFrame")) << "one frame on the map";
+  Press(Key::Down);
+  EXPECT_EQ(MapView().FocusedItemView()->StageIdSet(), S2) << "the arrows go on from 1-1";
+  Press(Key::Up);
+  Seconds(0.2);
+  Press(Key::Return);
+  EXPECT_EQ(chosenStages, (std::vector<IdSet>{S1}));
 }
 
 TEST_F(StageMapTest, AGamepadsAChoosesTheFocusedStageAndBGoesBack) {

@@ -21,7 +21,11 @@ class BlockTypeGrid {
   GridPos Size() const { return {sizeX, sizeY, sizeZ}; }
 
   bool Contains(int x, int y, int z) const {
-    return x >= 0 && y >= 0 && z >= 0 && x < sizeX && y < sizeY && z < sizeZ;
+    // One unsigned compare an axis: a negative coordinate wraps above any size. The solver
+    // asks this millions of times.
+    return static_cast<unsigned>(x) < static_cast<unsigned>(sizeX) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(sizeY) &&
+           static_cast<unsigned>(z) < static_cast<unsigned>(sizeZ);
   }
   bool Contains(const GridPos& p) const { return Contains(p.x, p.y, p.z); }
 
