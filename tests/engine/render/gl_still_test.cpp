@@ -77,6 +77,26 @@ class GlStillTest : public test::FlatViewTest {
         << first / 4 / static_cast<size_t>(got.width);
   }
 
+  // Changes made one after the other, each from a settled block: the picture must be right in
+  // the frame of the change and once it has settled again.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  template <size_t N>
+  void ExpectEachShows(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Settled();
+      c.change();
+      gl->Renderer().Draw();
+      const Image changed = gl->Renderer().Capture();
+      ExpectSame(changed, Fresh());
+      const Image settled = Settled();
+      ExpectSame(settled, Fresh());
+    }
+  }
+
   std::vector<MeshRenderer*> cubes;
 };
 
@@ -86,10 +106,6 @@ TEST_F(GlStillTest, TheStillMeshDrawsWhatInstancedBatchesDraw) {
 }
 
 TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
   const Case cases[] = {
       {.what = "a front cube fades to see-through, showing the faces beside it",
        .change =
@@ -136,26 +152,13 @@ TEST_F(GlStillTest, AChangeShowsInTheFrameItHappensAndOnceSettledAgain) {
              c.SetLocalPosition(c.Rotation() * glm::vec3(0, 0, -10));
            }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Settled();
-    c.change();
-    gl->Renderer().Draw();
-    const Image changed = gl->Renderer().Capture();
-    ExpectSame(changed, Fresh());
-    const Image settled = Settled();
-    ExpectSame(settled, Fresh());
-  }
+  ExpectEachShows(cases);
 }
 
 TEST_F(GlStillTest, AStretchedOrTurnedCubeStandsInTheStillMeshAsItIsDrawnInstanced) {
   // The still mesh's vertices carry their pose: positions, normals and the scale the edge
   // lines are measured in must come out as the instanced draw works them out. (Seen from the
   // turned view, such cubes' silhouettes show more of the stray pixels named above.)
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
   const Case cases[] = {
       {.what = "a cube stretches, its edge lines staying as thin",
        .change =
@@ -168,16 +171,7 @@ TEST_F(GlStillTest, AStretchedOrTurnedCubeStandsInTheStillMeshAsItIsDrawnInstanc
              Cube(1, 0, -1).GetTransform().SetLocalEulerAngles({0, 25, 10});
            }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Settled();
-    c.change();
-    gl->Renderer().Draw();
-    const Image changed = gl->Renderer().Capture();
-    ExpectSame(changed, Fresh());
-    const Image settled = Settled();
-    ExpectSame(settled, Fresh());
-  }
+  ExpectEachShows(cases);
 }
 
 TEST_F(GlStillTest, ChangesInSuccessiveFramesEachShowAtOnce) {
