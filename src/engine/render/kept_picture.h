@@ -4,16 +4,16 @@
 
 namespace tw {
 
-// The scene's picture from the last frame that drew it, kept in a texture, so that a frame in
-// which nothing in the scene changed puts it up with one full-screen draw instead of sending
-// the whole scene again. It is taken from the window itself once the scene is drawn there
-// (resolved, when the window has samples), so it is exactly the picture the window presents.
-// Needs the window's GL context.
 // Copies the picture of the framebuffer bound for reading (resolved, when it has samples) into
 // the one bound for drawing, both of `size`; false when the driver refuses the copy (GL ES
 // resolves only into the window's own format).
 bool CopyPicture(glm::ivec2 size);
 
+// The scene's picture from the last frame that drew it, kept in a texture, so that a frame in
+// which nothing in the scene changed puts it up with one full-screen draw instead of sending
+// the whole scene again. It is taken from the window itself once the scene is drawn there
+// (resolved, when the window has samples), so it is exactly the picture the window presents.
+// Needs the window's GL context.
 class KeptPicture {
  public:
   KeptPicture() = default;
