@@ -73,11 +73,6 @@ glm::vec3 Placed(const glm::mat4& model, const glm::vec3& position) {
 
 constexpr uint32_t NO_LOOK = std::numeric_limits<uint32_t>::max();
 
-uint64_t NextStillId() {
-  static uint64_t next = 0;
-  return ++next;
-}
-
 // The run of the still mesh for a triangle of this (unnormalised) outward normal: 2 * axis, plus
 // 1 when it faces down that axis, for a normal along an axis; the last run for any other.
 size_t RunOf(const glm::vec3& normal) {
@@ -337,7 +332,7 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
   // Half empty at most, so a look is found in a step or two.
   lookSlots.assign(std::bit_ceil(opaqueSeen.size() * 2 + 1), NO_LOOK);
   stillCells.Build();
-  still.id = NextStillId();
+  still.id = NextSerial();
   constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
   for (MeshRenderer* r : members) {
     r->seen.still = still.id;
@@ -380,14 +375,15 @@ void MeshBatcher::MakeStill(const std::vector<MeshRenderer*>& members) {
     }
   }
   // The triangles run by run, each run in the order the objects came.
+  size_t counts[Still::RUNS] = {};
+  for (const Triangle& t : triangles) counts[t.run] += 3;
   size_t first = 0;
   for (size_t k = 0; k < Still::RUNS; ++k) {
     Still::Run& run = still.runs[k];
     run.facing = glm::vec3(0.0f);
     if (k < 6) run.facing[static_cast<int>(k / 2)] = k % 2 ? -1.0f : 1.0f;
     run.first = first;
-    run.count = 0;
-    for (const Triangle& t : triangles) run.count += t.run == k ? 3 : 0;
+    run.count = counts[k];
     first += run.count;
   }
   still.indices.resize(first);
