@@ -37,11 +37,7 @@ void ModelProvider::Setup(const StageData& stageData, BlockGrid blocks,
   // Copied into the storage of the previous stage's copy (no rule reads it meanwhile): a
   // large stage's grid is megabytes, and fresh pages for it cost more than the whole build.
   next.cachedStageData = std::move(Current().cachedStageData);
-  if (next.cachedStageData) {
-    *next.cachedStageData = stageData;
-  } else {
-    next.cachedStageData = stageData;
-  }
+  next.cachedStageData = stageData;
   // The fusion model reads the grid before the stage model takes it over (a copy of a
   // large grid costs more than the whole build).
   next.fusion = std::make_unique<::tw::FusionModel>(blocks, player.AsFusionable());
