@@ -34,6 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const MoveToken UNDO{MoveToken::Kind::Undo};
+
 std::unique_ptr<bench::OffscreenView> BootSynthetic(benchmark::State& state) {
   auto view = std::make_unique<bench::OffscreenView>();
   if (!view->Ok()) {
@@ -85,7 +87,6 @@ BENCHMARK(BM_ScaleIdleFrame)
 // The first move the player's cube takes from where it spawned (the synthetic ground may wall
 // it in on the stage's side, so over the edge is the last one left), taken and undone.
 bool FirstMoveThatTurns(MoveToken& move) {
-  const MoveToken UNDO{MoveToken::Kind::Undo};
   for (MoveToken::Kind kind : {MoveToken::Kind::XPlus, MoveToken::Kind::ZPlus,
                                MoveToken::Kind::XMinus, MoveToken::Kind::ZMinus}) {
     move = MoveToken{kind};
@@ -115,7 +116,6 @@ void BM_ScaleTurnFrame(benchmark::State& state) {
     return;
   }
   GlRenderer& renderer = view->Renderer();
-  const MoveToken UNDO{MoveToken::Kind::Undo};
   double logic = 0, draw = 0, whole = 0, longestDraw = 0;
   long long frames = 0, turns = 0;
   int stillDraws = 0;
@@ -130,22 +130,13 @@ void BM_ScaleTurnFrame(benchmark::State& state) {
     double turnTime = 0;
     long long turnFrames = 0;
     do {
-      const auto start = Clock::now();
-      Engine::I().Frame(bench::STEP);
-      const auto logicDone = Clock::now();
-      renderer.Draw();
-      const auto drawDone = Clock::now();
-      view->GetPlatform().SwapBuffers();
-      glFinish();
-      const auto finished = Clock::now();
-      const double l = std::chrono::duration<double>(logicDone - start).count();
-      const double d = std::chrono::duration<double>(drawDone - logicDone).count();
-      logic += l;
-      draw += d;
-      whole += std::chrono::duration<double>(finished - start).count();
-      longestDraw = std::max(longestDraw, d);
+      const bench::SplitFrame frame = bench::RunSplitFrame(*view);
+      logic += frame.logic;
+      draw += frame.draw;
+      whole += frame.whole;
+      longestDraw = std::max(longestDraw, frame.draw);
       stillDraws = std::max(stillDraws, renderer.LastStillDrawCount());
-      turnTime += l + d;
+      turnTime += frame.logic + frame.draw;
       ++turnFrames;
     } while (InputRouter::IsActionDoing() && turnFrames < 600);
     state.SetIterationTime(turnTime / static_cast<double>(turnFrames));

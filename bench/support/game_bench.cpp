@@ -190,8 +190,25 @@ void OffscreenView::Detach() {
   Engine::I().SetRenderer(nullptr);
 }
 
-void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
+SplitFrame RunSplitFrame(OffscreenView& view) {
   using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  Engine::I().Frame(STEP);
+  const auto logicDone = Clock::now();
+  view.Renderer().Draw();
+  const auto drawDone = Clock::now();
+  view.GetPlatform().SwapBuffers();
+  // The driver finishes the frame here, so the next submission waits for nothing drawn
+  // before it (a software driver draws on other threads while the next frame is built).
+  glFinish();
+  const auto finished = Clock::now();
+  const auto seconds = [](auto from, auto to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  return {seconds(start, logicDone), seconds(logicDone, drawDone), seconds(start, finished)};
+}
+
+void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
   view.Detach();
   // Containers and caches reach their steady size first; the drawn frames upload meshes and
   // let the renderer make its still mesh of what stands still, as it does in play.
@@ -207,22 +224,11 @@ void RunSplitIdleFrames(benchmark::State& state, OffscreenView& view) {
   if (sites) RecordAllocationSites(true);
   const long long before = AllocationCount();
   for (auto _ : state) {
-    const auto start = Clock::now();
-    Engine::I().Frame(STEP);
-    const auto logicDone = Clock::now();
-    view.Renderer().Draw();
-    const auto drawDone = Clock::now();
-    view.GetPlatform().SwapBuffers();
-    // The driver finishes the frame here, so the next submission waits for nothing drawn
-    // before it (a software driver draws on other threads while the next frame is built).
-    glFinish();
-    const auto finished = Clock::now();
-    const double l = std::chrono::duration<double>(logicDone - start).count();
-    const double d = std::chrono::duration<double>(drawDone - logicDone).count();
-    state.SetIterationTime(l + d);
-    logic += l;
-    draw += d;
-    whole += std::chrono::duration<double>(finished - start).count();
+    const SplitFrame frame = RunSplitFrame(view);
+    state.SetIterationTime(frame.logic + frame.draw);
+    logic += frame.logic;
+    draw += frame.draw;
+    whole += frame.whole;
     ++frames;
   }
   const long long allocations = AllocationCount() - before;

@@ -79,6 +79,16 @@ class OffscreenView {
   std::string error;
 };
 
+// One frame of the game on screen, timed in parts (seconds): the logic, the draw submission,
+// and the whole frame until the driver has finished it (logic, submission, present and
+// glFinish, so the next frame waits for nothing drawn before it).
+struct SplitFrame {
+  double logic = 0;
+  double draw = 0;
+  double whole = 0;
+};
+SplitFrame RunSplitFrame(OffscreenView& view);
+
 // Idle frames of the game on screen, the logic and the draw submission timed apart (the
 // present, and the driver finishing the frame, are left out of both): the time per iteration is
 // their sum, and the counters are logic_ms, draw_ms, frame_ms (the whole frame until the driver
